@@ -10,7 +10,7 @@ packages=(
   # runtime: platform plugins (xcb, offscreen), fonts
   qt6-qpa-plugins fonts-liberation2 fontconfig
   # tests: unit tests, a virtual X server, the German locale
-  libgtest-dev xvfb xauth locales
+  libgtest-dev xvfb xauth x11-utils locales
 )
 
 missing=()

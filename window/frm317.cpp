@@ -1,0 +1,164 @@
+#include "frm317.h"
+
+#include "groups.h"
+#include "layout.h"
+#include "widgets.h"
+
+#include <QFontDatabase>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
+#include <string_view>
+
+namespace {
+
+constexpr qreal kSubscriptPoints = 7;
+
+QColor colour(layout::Rgb rgb) { return { rgb.r, rgb.g, rgb.b }; }
+
+QRect placeOf(const layout::Control &control)
+{
+    return { layout::px(control.x), layout::px(control.y), layout::px(control.width),
+        layout::px(control.height) };
+}
+
+QFont boldFont(qreal points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+template <typename T> T &child(const QWidget &window, std::string_view name)
+{
+    T *widget = window.findChild<T *>(
+        QLatin1StringView(name.data(), name.size()), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(widget);
+    return *widget;
+}
+
+} // namespace
+
+Frm317::Frm317(QWidget *parent)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frm317"));
+    setWindowTitle(QString::fromUtf8(layout::kCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    resize(layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour(layout::kBackColour));
+    // The labels stand on the orange, so their text keeps the dark standard colour under any
+    // desktop theme.
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    // The window's own font, which only the subscripts and the hidden flags use: the standard
+    // dialog face, regular, small enough that "Lmax" fits its box below and beside its letter.
+    QFont subscript = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    subscript.setPointSizeF(kSubscriptPoints);
+    setFont(subscript);
+
+    const QFont bold = boldFont(9.75);
+    const QFont formula = boldFont(8.25);
+    QPalette buttonPalette = palette;
+    buttonPalette.setColor(QPalette::Button, colour(layout::kButtonColour));
+    buttonPalette.setColor(QPalette::ButtonText, Qt::black);
+
+    // Labels and pictures first: later widgets stack above earlier ones, and the "=" labels
+    // reach just under their fields.
+    for (const bool labelsPass : { true, false }) {
+        for (const layout::Control &control : layout::kControls) {
+            const bool label = control.kind == layout::Kind::Label
+                || control.kind == layout::Kind::Flag || control.kind == layout::Kind::Picture;
+            if (label != labelsPass)
+                continue;
+            const QString text = QString::fromUtf8(control.text);
+            QWidget *widget = nullptr;
+            switch (control.kind) {
+            case layout::Kind::InputField:
+            case layout::Kind::ResultField: {
+                auto *edit = new FieldEdit(this);
+                edit->setText(text);
+                edit->setReadOnly(control.kind == layout::Kind::ResultField);
+                widget = edit;
+                break;
+            }
+            case layout::Kind::Button: {
+                auto *button = new QPushButton(text, this);
+                button->setAutoDefault(false);
+                button->setPalette(buttonPalette);
+                widget = button;
+                break;
+            }
+            case layout::Kind::Label: {
+                auto *labelWidget = new QLabel(text, this);
+                if (control.align == layout::Align::Centre)
+                    labelWidget->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+                else
+                    labelWidget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                widget = labelWidget;
+                break;
+            }
+            case layout::Kind::Flag: {
+                auto *flag = new FlagLabel(this);
+                flag->setText(text);
+                flag->setFrameShape(QFrame::Box);
+                flag->setVisible(false);
+                widget = flag;
+                break;
+            }
+            case layout::Kind::Picture: {
+                auto *picture = new QLabel(this);
+                picture->setPixmap(QPixmap(text));
+                widget = picture;
+                break;
+            }
+            }
+            widget->setObjectName(QLatin1StringView(control.name));
+            widget->setGeometry(placeOf(control));
+            if (control.font == layout::Font::Bold)
+                widget->setFont(bold);
+            else if (control.font == layout::Font::Formula)
+                widget->setFont(formula);
+            if (control.tooltip)
+                widget->setToolTip(QString::fromUtf8(control.tooltip));
+        }
+    }
+
+    QWidget *previous = nullptr;
+    for (const char *name : layout::kFocusOrder) {
+        auto &widget = child<QWidget>(*this, name);
+        if (previous)
+            setTabOrder(previous, &widget);
+        previous = &widget;
+    }
+    child<FieldEdit>(*this, "txtVrefC").setFocus();
+
+    auto field = [this](std::string_view name) -> calc::TextField & {
+        return child<FieldEdit>(*this, name).field();
+    };
+    auto flag = [this](std::string_view name) -> calc::CaptionLabel & {
+        return child<FlagLabel>(*this, name).caption();
+    };
+    m_current = std::make_unique<calc::CurrentGroup>(
+        calc::CurrentForm { field("txtVrefC"), field("txtR1C"), field("txtILC"), field("txtVinC"),
+            field("txtVoutC"), field("txtPvC"), flag("bolRc"), flag("bolIc") });
+    m_voltage = std::make_unique<calc::VoltageGroup>(
+        calc::VoltageForm { field("txtIadj"), field("txtR1"), field("txtR2"), field("txtVout"),
+            field("txtILmax"), field("txtVin"), field("txtPV"), flag("bolR"), flag("bolV") });
+    m_current->bind();
+    m_voltage->bind();
+    connect(&child<QPushButton>(*this, "btC"), &QPushButton::clicked, this,
+        [this] { m_voltage->btC_Click(); });
+    connect(&child<QPushButton>(*this, "btCC"), &QPushButton::clicked, this,
+        [this] { m_current->btCC_Click(); });
+}
+
+Frm317::~Frm317() = default;
