@@ -50,6 +50,7 @@ Frm317::Frm317(QWidget *parent)
     setWindowTitle(QString::fromUtf8(layout::kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
     resize(layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
+    installEventFilter(new NoMaximise(this));
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colour(layout::kBackColour));

@@ -45,6 +45,9 @@ int main(int, char **argv)
     const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
     QApplication app(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
+    QApplication::setApplicationName(QStringLiteral("regler317"));
+    QApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("regler317"));
     QApplication::setStyle(QStringLiteral("Fusion")); // draws the buttons' back colour
 
     Frm317 window;

@@ -1,6 +1,7 @@
 #include "widgets.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 #include <optional>
 
 namespace {
@@ -79,4 +80,19 @@ std::u16string FlagLabel::Adapter::caption() const { return m_label.text().toStd
 void FlagLabel::Adapter::setCaption(std::u16string_view caption)
 {
     m_label.setText(toQString(caption));
+}
+
+bool NoMaximise::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (window && window->windowState().testFlag(Qt::WindowMaximized)) {
+            // Queued: the state change that is being delivered must finish first.
+            QMetaObject::invokeMethod(
+                window,
+                [window] { window->setWindowState(window->windowState() & ~Qt::WindowMaximized); },
+                Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

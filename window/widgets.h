@@ -71,3 +71,16 @@ private:
 
     Adapter m_caption { *this };
 };
+
+// Undoes a maximise that a window manager applies although the window offers none (some ignore
+// the missing maximise button).
+class NoMaximise : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
