@@ -11,6 +11,8 @@ packages=(
   qt6-qpa-plugins fonts-liberation2 fontconfig
   # tests: unit tests, a virtual X server, the German locale
   libgtest-dev xvfb xauth x11-utils locales
+  # tests of the real window: a window manager, its remote control, screenshots from Debian's python3
+  openbox wmctrl python3 python3-xlib python3-pil
 )
 
 missing=()

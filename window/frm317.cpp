@@ -68,6 +68,8 @@ Frm317::Frm317(QWidget *parent)
 
     const QFont bold = boldFont(9.75);
     const QFont formula = boldFont(8.25);
+    auto *buttonStyle = new ColouredButtonStyle();
+    buttonStyle->setParent(this);
     QPalette buttonPalette = palette;
     buttonPalette.setColor(QPalette::Button, colour(layout::kButtonColour));
     buttonPalette.setColor(QPalette::ButtonText, Qt::black);
@@ -95,6 +97,7 @@ Frm317::Frm317(QWidget *parent)
                 auto *button = new QPushButton(text, this);
                 button->setAutoDefault(false);
                 button->setPalette(buttonPalette);
+                button->setStyle(buttonStyle);
                 widget = button;
                 break;
             }

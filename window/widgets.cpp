@@ -1,6 +1,8 @@
 #include "widgets.h"
 
 #include <QKeyEvent>
+#include <QStyleOption>
+#include <qdrawutil.h>
 #include <QWidget>
 #include <optional>
 
@@ -95,4 +97,16 @@ bool NoMaximise::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ColouredButtonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+    QPainter *painter, const QWidget *widget) const
+{
+    if (element == PE_PanelButtonCommand) {
+        const bool sunken = option->state & (State_Sunken | State_On);
+        const QBrush fill = option->palette.brush(QPalette::Button);
+        qDrawWinButton(painter, option->rect, option->palette, sunken, &fill);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }

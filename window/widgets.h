@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 
 class QKeyEvent;
 
@@ -83,4 +84,17 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Draws push buttons as flat panels of their palette's button colour with a classic raised
+// bevel, so that the colour shows exactly; other styles tint it with a gradient.
+class ColouredButtonStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override;
 };
