@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 #include <QStyleOption>
-#include <qdrawutil.h>
 #include <QWidget>
 #include <optional>
+#include <qdrawutil.h>
 
 namespace {
 
