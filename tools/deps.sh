@@ -13,6 +13,10 @@ packages=(
   libgtest-dev xvfb xauth x11-utils locales
   # tests of the real window: a window manager, its remote control, screenshots from Debian's python3
   openbox wmctrl python3 python3-xlib python3-pil
+  # the sanitizer and fuzzing build (clang with its runtimes), the hardening check
+  clang libclang-rt-14-dev devscripts
+  # packaging tests: windres, the desktop entry and AppStream validators, dpkg-shlibdeps
+  binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the .deb with CPack into a directory of its own, then checks its fields, its file list
+# and, unpacked, its files.
+# usage: deb_test.sh BUILD_DIR SCRATCH_DIR PACKAGE VERSION CHECKER CHECKER_ARGS...
+set -euo pipefail
+build_dir=$1 scratch=$2 package=$3 version=$4 checker=$5
+shift 5
+
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+failed=0
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch" \
+  >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log"
+  echo "FAIL: cpack failed"
+  exit 1
+fi
+shopt -s nullglob
+debs=("$scratch"/*.deb)
+if [ "${#debs[@]}" -ne 1 ]; then
+  echo "FAIL: expected one .deb in $scratch, found ${#debs[@]}"
+  exit 1
+fi
+deb=${debs[0]}
+echo "checking $deb"
+
+# Control fields.
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = "$package" ] || fail "Package is '$(field Package)', expected '$package'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', expected '$version'"
+arch=$(dpkg --print-architecture)
+[ "$(field Architecture)" = "$arch" ] ||
+  fail "Architecture is '$(field Architecture)', expected '$arch'"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+  fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
+[ -n "$(field Section)" ] || fail "no Section"
+description=$(field Description)
+[ "$(wc -l <<<"$description")" -gt 1 ] || fail "Description has no text below its summary line"
+long_lines=$(awk 'length($0) > 79' <<<"$description")
+[ -z "$long_lines" ] || fail "Description lines longer than 79 characters: $long_lines"
+# dpkg-shlibdeps puts the libraries' packages with their minimum versions into Depends.
+depends=$(field Depends)
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+  grep -qE "(^|, )${lib//+/\\+} \(>= [^)]+\)(,|$)" <<<"$depends" ||
+    fail "Depends lacks '$lib (>= ...)': $depends"
+done
+
+# File list: everything below /usr, owned by root, the program executable, the rest plain.
+while read -r mode owner _size _date _time path _; do
+  case $path in
+    ./ | ./usr/ | ./usr/*) ;;
+    *)
+      fail "$path lies outside /usr"
+      continue
+      ;;
+  esac
+  [ "$owner" = root/root ] || fail "$path belongs to $owner"
+  case $mode in d*) continue ;; esac
+  case $path in
+    ./usr/bin/*) want=-rwxr-xr-x ;;
+    *) want=-rw-r--r-- ;;
+  esac
+  [ "$mode" = "$want" ] || fail "$path has mode $mode, expected $want"
+done < <(dpkg-deb --contents "$deb")
+listing=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+for pattern in '^\./usr/bin/[^/]+$' \
+  '^\./usr/share/applications/[^/]+\.desktop$' \
+  '^\./usr/share/metainfo/[^/]+\.metainfo\.xml$' \
+  '^\./usr/share/icons/hicolor/[^/]+/apps/[^/]+\.png$'; do
+  grep -qE "$pattern" <<<"$listing" || fail "no file in the package matches $pattern"
+done
+
+# The unpacked files themselves.
+dpkg-deb --extract "$deb" "$scratch/root"
+/usr/bin/python3 "$checker" "$scratch/root/usr" "$@" --stripped || failed=1
+
+exit "$failed"
