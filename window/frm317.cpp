@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -88,6 +89,7 @@ Frm317::Frm317(QWidget *parent)
             case layout::Kind::InputField:
             case layout::Kind::ResultField: {
                 auto *edit = new FieldEdit(this);
+                edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
                 edit->setText(text);
                 edit->setReadOnly(control.kind == layout::Kind::ResultField);
                 widget = edit;

@@ -3,6 +3,7 @@
 // keep working.
 
 #include "frm317.h"
+#include "numbers.h"
 #include "widgets.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +44,44 @@ private:
         field(name)->selectAll();
         QTest::keyClick(field(name), Qt::Key_Delete);
     }
+    // A dissipation field is empty or holds IL * (Vin - Vout) of the texts now in its group. It
+    // may be empty although those texts read: a failed earlier step blanks it as well.
+    static QString expectedPower(const QString &current, const QString &vin, const QString &vout)
+    {
+        try {
+            const double il = calc::TextToNumber(current.toStdU16String());
+            const double drop = calc::guarded(calc::TextToNumber(vin.toStdU16String())
+                - calc::TextToNumber(vout.toStdU16String()));
+            return QString::fromStdU16String(calc::NumberToText(calc::guarded(il * drop), "0.0"));
+        } catch (const calc::CalcError &) {
+            return {};
+        }
+    }
+    static bool readable(const QString &text)
+    {
+        try {
+            (void)calc::TextToNumber(text.toStdU16String());
+            return true;
+        } catch (const calc::CalcError &) {
+            return false;
+        }
+    }
+    void expectConsistent()
+    {
+        if (!text(u"txtPV"_s).isEmpty())
+            QCOMPARE(text(u"txtPV"_s),
+                expectedPower(text(u"txtILmax"_s), text(u"txtVin"_s), text(u"txtVout"_s)));
+        if (!text(u"txtPvC"_s).isEmpty())
+            QCOMPARE(text(u"txtPvC"_s),
+                expectedPower(text(u"txtILC"_s), text(u"txtVinC"_s), text(u"txtVoutC"_s)));
+        expectFlagsAtRest();
+    }
+    void paste(const QString &name, const QString &content)
+    {
+        QApplication::clipboard()->setText(content);
+        field(name)->selectAll();
+        QTest::keyClick(field(name), Qt::Key_V, Qt::ControlModifier);
+    }
     void expectFlagsAtRest()
     {
         for (const char *flag : { "bolR", "bolV", "bolRc", "bolIc" })
@@ -68,6 +108,7 @@ private slots:
             const bool result = f->objectName() == u"txtPV"_s || f->objectName() == u"txtPvC"_s;
             QCOMPARE(f->isReadOnly(), result);
             QCOMPARE(f->focusPolicy(), Qt::StrongFocus);
+            QCOMPARE(f->maxLength(), std::numeric_limits<int>::max());
             // Input methods are off, so composed characters arrive as key presses.
             QCOMPARE(
                 static_cast<const QWidget *>(f)->inputMethodQuery(Qt::ImEnabled).toBool(), false);
@@ -260,6 +301,63 @@ private slots:
         QCOMPARE(text(u"txtILmax"_s), u"1.5"_s);
         QCOMPARE(text(u"txtPV"_s), QString());
         expectFlagsAtRest();
+    }
+
+    void badPastesLeaveTheWindowConsistent_data()
+    {
+        QTest::addColumn<QString>("content");
+        const QString megabyte(1 << 20, u'7');
+        QString garbage(1 << 20, Qt::Uninitialized);
+        for (quint32 i = 0; i < quint32(garbage.size()); ++i)
+            garbage[i] = QChar(char16_t(0x20 + (i * 7919u) % 0x3000u));
+        QTest::newRow("a megabyte of digits") << megabyte;
+        QTest::newRow("a megabyte of digits after a comma") << u","_s + megabyte;
+        QTest::newRow("a megabyte of garbage") << garbage;
+        QTest::newRow("embedded newlines") << u"12\n34\r\n5"_s;
+        QTest::newRow("emoji") << u"\U0001F600 1"_s;
+        QTest::newRow("right-to-left marks") << u"\u200F12,5\u200E"_s;
+        QTest::newRow("lone surrogate") << QString(QChar(char16_t(0xD800))) + u"5"_s;
+        QTest::newRow("1 and 400 zeros") << u"1"_s + QString(400, u'0');
+        QTest::newRow("exponent") << u"1e999"_s;
+        QTest::newRow("minus") << u"-"_s;
+        QTest::newRow("comma") << u","_s;
+        QTest::newRow("two commas") << u",,"_s;
+        QTest::newRow("a negative number") << u"-2,5"_s;
+    }
+    void badPastesLeaveTheWindowConsistent()
+    {
+        QFETCH(QString, content);
+        type(u"txtR2"_s, u"480"_s);
+        type(u"txtVin"_s, u"10"_s);
+        type(u"txtILmax"_s, u"2"_s);
+        type(u"txtR1C"_s, u"5"_s);
+        type(u"txtVinC"_s, u"9"_s);
+        type(u"txtVoutC"_s, u"1"_s);
+        expectConsistent();
+        QCOMPARE(text(u"txtPV"_s), u"12,5"_s);
+
+        // Laying out a megabyte of mixed scripts takes Qt seconds, so the huge texts go into one
+        // field of each group; the short ones into every input field.
+        const QStringList all { u"txtR2"_s, u"txtIadj"_s, u"txtR1"_s, u"txtVout"_s, u"txtILmax"_s,
+            u"txtVin"_s, u"txtR1C"_s, u"txtILC"_s, u"txtVrefC"_s, u"txtVinC"_s, u"txtVoutC"_s };
+        const QStringList some { u"txtR2"_s, u"txtVinC"_s };
+        for (const QString &name : content.size() > 100000 ? some : all) {
+            const QString vout = text(u"txtVout"_s);
+            paste(name, content);
+            QVERIFY2(!text(name).isEmpty(), qPrintable(name));
+            expectConsistent();
+            if (name == u"txtR2"_s && !readable(text(name)))
+                QCOMPARE(text(u"txtVout"_s), vout); // an unreadable R2 keeps Vout
+        }
+        click(u"btC"_s);
+        click(u"btCC"_s);
+        QCOMPARE(text(u"txtR1"_s), u"240"_s);
+        QCOMPARE(text(u"txtVrefC"_s), u"1,25"_s);
+        QCOMPARE(text(u"txtR2"_s), QString());
+        QCOMPARE(text(u"txtR1C"_s), QString());
+        expectConsistent();
+        type(u"txtR2"_s, u"960"_s); // and the program keeps working
+        QCOMPARE(text(u"txtVout"_s), u"6,30"_s);
     }
 
     void copyAndSelectAllStillWork()
