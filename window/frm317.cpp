@@ -23,9 +23,22 @@ QRect placeOf(const layout::Control &control)
         layout::px(control.height) };
 }
 
-QFont boldFont(qreal points)
+// Arial where it is installed, otherwise Liberation Sans, which has Arial's metrics and is what
+// fontconfig substitutes for it. Naming the installed face directly spares Qt a fontconfig
+// substitution search per font at start-up.
+QString arialFamily()
 {
-    QFont font(QStringLiteral("Arial"));
+    // families() lists the installed faces without resolving aliases as hasFamily() does.
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : { QStringLiteral("Arial"), QStringLiteral("Liberation Sans") })
+        if (installed.contains(family))
+            return family;
+    return QStringLiteral("Arial");
+}
+
+QFont boldFont(const QString &family, qreal points)
+{
+    QFont font(family);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setWeight(QFont::Bold);
@@ -67,8 +80,9 @@ Frm317::Frm317(QWidget *parent)
     subscript.setPointSizeF(kSubscriptPoints);
     setFont(subscript);
 
-    const QFont bold = boldFont(9.75);
-    const QFont formula = boldFont(8.25);
+    const QString arial = arialFamily();
+    const QFont bold = boldFont(arial, 9.75);
+    const QFont formula = boldFont(arial, 8.25);
     auto *buttonStyle = new ColouredButtonStyle();
     buttonStyle->setParent(this);
     QPalette buttonPalette = palette;

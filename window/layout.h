@@ -7,7 +7,7 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
+#include <string_view>
 
 namespace layout {
 
@@ -85,7 +85,7 @@ constexpr int kFieldWidth = 735, kFieldHeight = 315;
 constexpr const char *kOhm = "\u03a9";
 
 // clang-format off
-constexpr std::array kRows {
+inline constexpr std::array kRows {
     // Constant voltage, left half
     Row { 60, 2460, "Label17", "I", "Label18", "adj", "Label20", "txtIadj", "Label19", "\u00b5A",
           nullptr,
@@ -122,7 +122,7 @@ constexpr std::array kRows {
           "Verlustleistung im IC", "Verlustleistung im IC", Kind::ResultField },
 };
 
-constexpr std::array kOthers {
+inline constexpr std::array kOthers {
     Control { Kind::Label, "Label2", 660, 60, 2235, 255, Font::Bold, "Konstante Spannung", Align::Centre },
     Control { Kind::Label, "Label1", 4200, 60, 2235, 255, Font::Bold, "Konstanter Strom", Align::Centre },
     Control { Kind::Picture, "Image1", 600, 360, 2280, 1710, Font::Default, ":/images/constant_voltage.jpg" },
@@ -140,7 +140,7 @@ constexpr std::array kOthers {
 };
 
 // Tab walks these in order and wraps; Shift+Tab walks them backwards.
-constexpr std::array kFocusOrder {
+inline constexpr std::array kFocusOrder {
     "txtVrefC", "txtR1C", "txtILC", "txtIadj", "txtR1", "txtR2", "txtVin", "txtVout", "txtPV",
     "txtILmax", "txtVinC", "txtPvC", "txtVoutC", "btC", "btCC",
 };
@@ -149,7 +149,7 @@ constexpr std::array kFocusOrder {
 constexpr std::size_t kControlCount = kRows.size() * 5 + kOthers.size();
 
 // Every control of the window, the rows expanded into their five members.
-constexpr std::array<Control, kControlCount> controls()
+inline constexpr std::array<Control, kControlCount> controls()
 {
     using namespace offsets;
     std::array<Control, kControlCount> all {};
@@ -183,6 +183,6 @@ constexpr std::array<Control, kControlCount> controls()
     return all;
 }
 
-constexpr std::array<Control, kControlCount> kControls = controls();
+inline constexpr std::array<Control, kControlCount> kControls = controls();
 
 } // namespace layout
