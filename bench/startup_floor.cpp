@@ -33,8 +33,8 @@ int main(int argc, char **argv)
             widget = new QLabel(&window);
             break;
         }
-        widget->setGeometry(layout::px(control.x), layout::px(control.y),
-            layout::px(control.width), layout::px(control.height));
+        widget->setGeometry(layout::px(control.x), layout::px(control.y), layout::px(control.width),
+            layout::px(control.height));
     }
     window.show();
     return QApplication::exec();
