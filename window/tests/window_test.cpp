@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -358,6 +359,47 @@ private slots:
         expectConsistent();
         type(u"txtR2"_s, u"960"_s); // and the program keeps working
         QCOMPARE(text(u"txtVout"_s), u"6,30"_s);
+    }
+
+    void aKeystrokeRepaintsOnlyTheChangedFields()
+    {
+        type(u"txtVin"_s, u"10"_s);
+        type(u"txtILmax"_s, u"2"_s);
+        type(u"txtR2"_s, u"48"_s);
+        // Everything painted, in window coordinates.
+        struct Painted : QObject
+        {
+            QWidget *window = nullptr;
+            QSet<QString> names;
+            QRegion region;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint) {
+                    auto *widget = static_cast<QWidget *>(watched);
+                    names << widget->objectName();
+                    region += static_cast<QPaintEvent *>(event)->region().translated(
+                        widget == window ? QPoint() : widget->pos());
+                }
+                return false;
+            }
+        } painted;
+        painted.window = m_window.get();
+        QCoreApplication::processEvents();
+        m_window->installEventFilter(&painted);
+        for (QWidget *child : m_window->findChildren<QWidget *>())
+            child->installEventFilter(&painted);
+
+        type(u"txtR2"_s, u"0"_s); // changes R2, Vout and PV; every other text stays
+        QCoreApplication::processEvents();
+        QRegion changed;
+        for (const QString &name : { u"txtR2"_s, u"txtVout"_s, u"txtPV"_s }) {
+            QVERIFY2(painted.names.contains(name), qPrintable(name));
+            changed += field(name)->geometry();
+        }
+        // Only those fields' boxes: the labels and window background beneath them at most.
+        QVERIFY2(painted.region.subtracted(changed).isEmpty(),
+            qPrintable(u"painted outside the changed fields: %1"_s.arg(
+                QStringList(painted.names.begin(), painted.names.end()).join(u' '))));
     }
 
     void copyAndSelectAllStillWork()
