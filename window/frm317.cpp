@@ -4,6 +4,7 @@
 #include "layout.h"
 #include "widgets.h"
 
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPixmap>
@@ -43,6 +44,46 @@ QFont boldFont(const QString &family, qreal points)
     font.setPointSizeF(points);
     font.setWeight(QFont::Bold);
     return font;
+}
+
+// The window as assistive technology sees it: every control but the hidden flags, which hold
+// program state and mean nothing to a user.
+class WindowAccessible : public QAccessibleWidget
+{
+public:
+    explicit WindowAccessible(QWidget *window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    { }
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> all = children();
+        return index >= 0 && index < all.size()
+            ? QAccessible::queryAccessibleInterface(all.at(index))
+            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(children().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+
+private:
+    // Read afresh each time: the interface may be asked for while the window is being built.
+    QList<QWidget *> children() const
+    {
+        QList<QWidget *> visible;
+        for (QObject *child : widget()->children())
+            if (child->isWidgetType() && !qobject_cast<FlagLabel *>(child))
+                visible << static_cast<QWidget *>(child);
+        return visible;
+    }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
+{
+    if (auto *window = qobject_cast<Frm317 *>(object))
+        return new WindowAccessible(window);
+    return nullptr;
 }
 
 template <typename T> T &child(const QWidget &window, std::string_view name)
@@ -149,6 +190,8 @@ Frm317::Frm317(QWidget *parent)
                 widget->setFont(formula);
             if (control.tooltip)
                 widget->setToolTip(QString::fromUtf8(control.tooltip));
+            if (control.accessibleName)
+                widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
         }
     }
 
@@ -173,6 +216,12 @@ Frm317::Frm317(QWidget *parent)
     m_voltage = std::make_unique<calc::VoltageGroup>(
         calc::VoltageForm { field("txtIadj"), field("txtR1"), field("txtR2"), field("txtVout"),
             field("txtILmax"), field("txtVin"), field("txtPV"), flag("bolR"), flag("bolV") });
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+
     m_current->bind();
     m_voltage->bind();
     connect(&child<QPushButton>(*this, "btC"), &QPushButton::clicked, this,

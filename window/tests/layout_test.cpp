@@ -4,6 +4,7 @@
 
 #include "frm317.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -287,6 +288,36 @@ private slots:
             backward.prepend(QApplication::focusWidget()->objectName());
         }
         QCOMPARE(backward, order);
+    }
+
+    void accessibleNames()
+    {
+        QSet<QString> names;
+        QList<QWidget *> named;
+        for (QWidget *w : m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->focusPolicy() != Qt::NoFocus || w->objectName().startsWith(u"Image"_s))
+                named << w;
+        QCOMPARE(named.size(), 17);
+        for (const QWidget *w : named) {
+            const QString name = w->accessibleName();
+            QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names << name;
+            // Units are spelled out, never left to a screen reader as symbols.
+            QVERIFY2(!name.contains(u'\u03a9') && !name.contains(u'\u00b5'), qPrintable(name));
+        }
+        QCOMPARE(get("txtR1C")->accessibleName(), u"Konstanter Strom: Widerstand R1 in Ohm"_s);
+
+        // The hidden flags are no part of what assistive technology sees.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+        QVERIFY(window);
+        QSet<QObject *> exposed;
+        for (int i = 0; i < window->childCount(); ++i)
+            exposed << window->child(i)->object();
+        QCOMPARE(exposed.size(), 73);
+        for (const char *flag : { "bolR", "bolV", "bolRc", "bolIc" })
+            QVERIFY2(!exposed.contains(get(flag)), flag);
+        QVERIFY(exposed.contains(get("txtPV")));
     }
 
     void enterAndEscapePressNoButton()
