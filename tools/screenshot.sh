@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Rebuilds the release program and saves screenshots of its window, framed by openbox under Xvfb,
-# for the README: docs/screenshot.png at 96 dpi.
+# for the README: docs/screenshot.png at 96 dpi and docs/screenshot@2x.png at scale factor 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
-/usr/bin/python3 window/tests/real_window_test.py build/release/window/regler317 --save docs/screenshot.png
+check=window/tests/real_window_test.py
+/usr/bin/python3 "$check" build/release/window/regler317 --save docs/screenshot.png
+/usr/bin/python3 "$check" build/release/window/regler317 --scale 2 --save docs/screenshot@2x.png

@@ -5,6 +5,7 @@
 #include "widgets.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPixmap>
@@ -84,6 +85,22 @@ QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
     if (auto *window = qobject_cast<Frm317 *>(object))
         return new WindowAccessible(window);
     return nullptr;
+}
+
+// A picture at the screen's density: the 1x file on ordinary screens; on dense ones the file
+// drawn at twice the size ("name@2x.ext"), brought to the exact device size if the scale is not 2.
+QPixmap picture(const QString &path, const QSize &logicalSize)
+{
+    const qreal dpr = qApp->devicePixelRatio();
+    if (dpr <= 1.0)
+        return QPixmap(path);
+    const qsizetype dot = path.lastIndexOf(u'.');
+    QPixmap dense(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
+    const QSize deviceSize = (QSizeF(logicalSize) * dpr).toSize();
+    if (dense.size() != deviceSize)
+        dense = dense.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    dense.setDevicePixelRatio(dpr);
+    return dense;
 }
 
 template <typename T> T &child(const QWidget &window, std::string_view name)
@@ -177,7 +194,7 @@ Frm317::Frm317(QWidget *parent)
             }
             case layout::Kind::Picture: {
                 auto *picture = new QLabel(this);
-                picture->setPixmap(QPixmap(text));
+                picture->setPixmap(::picture(text, placeOf(control).size()));
                 widget = picture;
                 break;
             }

@@ -253,6 +253,34 @@ private slots:
         QVERIFY(m_window->isVisible());
     }
 
+    // Run at QT_SCALE_FACTOR 1, 1.5 and 2: the window scales evenly, and the pictures and the
+    // icon come from the images drawn for dense screens, not from the 1x files blown up.
+    void scalesEvenly()
+    {
+        const qreal dpr = qApp->devicePixelRatio();
+        QCOMPARE(m_window->devicePixelRatio(), dpr);
+        const QImage shot = m_window->grab().toImage();
+        QCOMPARE(shot.size(), (QSizeF(473, 277) * dpr).toSize());
+        for (const auto &[name, file] : { std::pair { "Image1", "constant_voltage" },
+                 std::pair { "Image2", "constant_current" } }) {
+            const QLabel *label = get<QLabel>(name);
+            const QPixmap pixmap = label->pixmap();
+            QCOMPARE(pixmap.devicePixelRatio(), dpr);
+            QCOMPARE(pixmap.size(), (QSizeF(152, 114) * dpr).toSize());
+            QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(152, 114));
+            if (dpr == 2.0) {
+                // Shown pixel for pixel from the 2x drawing.
+                const QImage dense(u":/images/%1@2x.jpg"_s.arg(QLatin1StringView(file)));
+                const QRect at(label->pos() * 2, dense.size());
+                QCOMPARE(shot.copy(at).convertToFormat(QImage::Format_RGB32),
+                    dense.convertToFormat(QImage::Format_RGB32));
+            }
+        }
+        const QList<QSize> iconSizes = m_window->windowIcon().availableSizes();
+        QVERIFY(iconSizes.contains(QSize(70, 72)));
+        QCOMPARE(iconSizes.contains(QSize(140, 144)), dpr > 1.0);
+    }
+
     void resizingMovesNothing()
     {
         QHash<QString, QRect> before;

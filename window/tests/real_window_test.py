@@ -132,8 +132,9 @@ def main():
             w, h = icon.value[at], icon.value[at + 1]
             sizes.append((w, h))
             at += 2 + w * h
-        if (70, 72) not in sizes:
-            fail(f"no 70x72 icon among {sizes}")
+        wanted = (round(70 * scale), round(72 * scale))  # the 2x drawing on dense screens
+        if wanted not in sizes:
+            fail(f"no {wanted[0]}x{wanted[1]} icon among {sizes}")
 
         origin = client.translate_coords(root, 0, 0)
         x0, y0 = -origin.x, -origin.y
@@ -163,8 +164,9 @@ def main():
             if found < least:
                 fail(f"{what}: {found:.0%} of the pixels, expected at least {least:.0%}")
 
-        # openbox draws the icon at the left of the title bar, above the client area.
-        title = shot.crop((max(0, x0 - 10), frame_top, x0 + round(60 * scale), y0))
+        # openbox draws the icon at the left of its title bar, above the client area; the frame
+        # does not scale with the program.
+        title = shot.crop((max(0, x0 - 10), max(0, y0 - 40), x0 + 60, y0))
         if share(title, (0, 0, title.width, title.height), YELLOW, 40) < 0.02:
             fail("no icon in the title bar")
 
