@@ -1,5 +1,6 @@
 #include "frm317.h"
 
+#include "baked_image.h"
 #include "groups.h"
 #include "layout.h"
 #include "widgets.h"
@@ -87,20 +88,32 @@ QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
     return nullptr;
 }
 
-// A picture at the screen's density: the 1x file on ordinary screens; on dense ones the file
+// A picture at the screen's density: the 1x image on ordinary screens; on dense ones the image
 // drawn at twice the size ("name@2x.ext"), brought to the exact device size if the scale is not 2.
 QPixmap picture(const QString &path, const QSize &logicalSize)
 {
     const qreal dpr = qApp->devicePixelRatio();
     if (dpr <= 1.0)
-        return QPixmap(path);
+        return QPixmap::fromImage(baked::load(path));
     const qsizetype dot = path.lastIndexOf(u'.');
-    QPixmap dense(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
+    QImage dense = baked::load(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
     const QSize deviceSize = (QSizeF(logicalSize) * dpr).toSize();
     if (dense.size() != deviceSize)
         dense = dense.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     dense.setDevicePixelRatio(dpr);
-    return dense;
+    return QPixmap::fromImage(std::move(dense));
+}
+
+// The 70 x 72 icon, and on dense screens also its 2x drawing.
+QIcon programIcon()
+{
+    QIcon icon(QPixmap::fromImage(baked::load(QStringLiteral(":/images/icon.raw"))));
+    if (qApp->devicePixelRatio() > 1.0) {
+        QImage dense = baked::load(QStringLiteral(":/images/icon@2x.raw"));
+        dense.setDevicePixelRatio(2.0);
+        icon.addPixmap(QPixmap::fromImage(std::move(dense)));
+    }
+    return icon;
 }
 
 template <typename T> T &child(const QWidget &window, std::string_view name)
@@ -120,7 +133,7 @@ Frm317::Frm317(QWidget *parent)
 {
     setObjectName(QStringLiteral("frm317"));
     setWindowTitle(QString::fromUtf8(layout::kCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    setWindowIcon(programIcon());
     resize(layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
     installEventFilter(new NoMaximise(this));
 

@@ -268,12 +268,15 @@ private slots:
             QCOMPARE(pixmap.devicePixelRatio(), dpr);
             QCOMPARE(pixmap.size(), (QSizeF(152, 114) * dpr).toSize());
             QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(152, 114));
-            if (dpr == 2.0) {
-                // Shown pixel for pixel from the 2x drawing.
-                const QImage dense(u":/images/%1@2x.jpg"_s.arg(QLatin1StringView(file)));
-                const QRect at(label->pos() * 2, dense.size());
+            if (dpr == 1.0 || dpr == 2.0) {
+                // Shown pixel for pixel from the drawing made for this density.
+                const QString suffix = dpr == 2.0 ? u"@2x"_s : QString();
+                const QImage drawn(
+                    QFINDTESTDATA(u"../images/%1%2.jpg"_s.arg(QLatin1StringView(file), suffix)));
+                QVERIFY(!drawn.isNull());
+                const QRect at((QPointF(label->pos()) * dpr).toPoint(), drawn.size());
                 QCOMPARE(shot.copy(at).convertToFormat(QImage::Format_RGB32),
-                    dense.convertToFormat(QImage::Format_RGB32));
+                    drawn.convertToFormat(QImage::Format_RGB32));
             }
         }
         const QList<QSize> iconSizes = m_window->windowIcon().availableSizes();

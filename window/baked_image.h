@@ -1,0 +1,15 @@
+#pragma once
+
+// Pictures decoded at build time (see bake_image.cpp) and read back from the resources.
+
+#include <QImage>
+#include <QString>
+
+namespace baked {
+
+inline constexpr char kMagic[] = "R317";
+
+// The image in the resource at path, or a null image when it is missing or malformed.
+QImage load(const QString &path);
+
+} // namespace baked
