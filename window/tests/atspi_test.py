@@ -28,6 +28,7 @@ VREF = "Konstanter Strom: Referenzspannung Vref in Volt"
 R1C = "Konstanter Strom: Widerstand R1 in Ohm"
 ILC = "Konstanter Strom: Ausgangsstrom IL in Ampere"
 RESET_CC = "Konstanter Strom zur\u00fccksetzen"
+GROUPS = ("Konstante Spannung", "Konstanter Strom")
 UNITS = (" in Volt", " in Ohm", " in Ampere", " in Mikroampere", " in Watt")
 PRIVATE_BUS = "REGLER317_ATSPI_TEST_BUS"
 PR_SET_CHILD_SUBREAPER = 36
@@ -186,18 +187,24 @@ def main():
         focusable = [o for o in everything if has(o, pyatspi.STATE_FOCUSABLE)]
         fields = [o for o in focusable if o.getRole() == pyatspi.ROLE_TEXT]
         buttons = [o for o in focusable if o.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-        pictures = [o for o in everything if o.getRole() in (pyatspi.ROLE_IMAGE, pyatspi.ROLE_ICON)]
+        pictures = [o for o in everything
+                    if o.getRole() in (pyatspi.ROLE_IMAGE, pyatspi.ROLE_ICON)]
 
         # Names: a screen reader announces each control by its name alone.
         if (len(fields), len(buttons), len(focusable)) != (13, 2, 15):
             fail(f"{len(focusable)} focusable objects: {len(fields)} fields, {len(buttons)} "
                  f"buttons, expected 13 and 2: {[o.getRoleName() for o in focusable]}")
         names = [o.name for o in focusable]
-        if not all(n.strip() for n in names):
-            fail(f"a focusable control has no name: {names}")
+        unnamed = [o.getRoleName() for o in focusable if not o.name.strip()]
+        if unnamed:
+            fail(f"focusable controls without a name: {unnamed}")
         repeated = sorted({n for n in names if names.count(n) > 1})
         if repeated:
             fail(f"names given to more than one control: {repeated}")
+        # Both groups have an R1, a Vin, a Vout and a "C" button: the name must tell which.
+        groupless = [n for n in names if not n.startswith(GROUPS)]
+        if groupless:
+            fail(f"names that do not start with their group: {groupless}")
         unitless = [o.name for o in fields if not o.name.endswith(UNITS)]
         if unitless:
             fail(f"fields whose name does not end with their unit spelled out: {unitless}")
