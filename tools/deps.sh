@@ -17,6 +17,8 @@ packages=(
   clang libclang-rt-14-dev devscripts
   # packaging tests: windres, the desktop entry and AppStream validators, dpkg-shlibdeps
   binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
+  # the accessibility test: a private session bus, the AT-SPI bus and registry, pyatspi
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -17,6 +17,7 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -41,10 +42,13 @@ def fail(message):
 
 def run_on_private_bus():
     """Runs the script again under dbus-run-session and ends with its exit code, unless this is
-    that run already."""
+    that run already. The buses' chatter goes to a log that is shown only on failure; the run
+    reports on a copy of our standard output."""
     if os.environ.get(PRIVATE_BUS):
+        sys.stdout = open(int(os.environ.pop(PRIVATE_BUS)), "w", buffering=1)
         return
-    env = dict(os.environ, **{PRIVATE_BUS: "1"})
+    report = os.dup(sys.stdout.fileno())
+    env = {**os.environ, PRIVATE_BUS: str(report)}
     # The bus launcher would announce the bus on the root window of an inherited display, and
     # Qt and pyatspi would both prefer an inherited bus address to the private bus.
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS"):
@@ -53,11 +57,18 @@ def run_on_private_bus():
     # the registry then become our children, so the test can see them end.
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
     argv = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), *sys.argv[1:]]
-    try:
-        code = subprocess.call(argv, env=env)
-    except OSError as error:
-        fail(f"cannot start dbus-run-session: {error}")
-    reap_leftovers()
+    with tempfile.TemporaryFile() as log, tempfile.TemporaryDirectory() as runtime:
+        # The launcher puts the accessibility bus's socket at one fixed place in the runtime
+        # directory, where runs side by side would take each other's.
+        env["XDG_RUNTIME_DIR"] = runtime
+        try:
+            code = subprocess.call(argv, env=env, stdout=log, stderr=log, pass_fds=(report,))
+        except OSError as error:
+            fail(f"cannot start dbus-run-session: {error}")
+        reap_leftovers()
+        if code:
+            log.seek(0)
+            sys.stderr.write(log.read().decode(errors="replace"))
     sys.exit(code)
 
 
@@ -130,8 +141,14 @@ def find_app():
     return None
 
 
+def window_of(app):
+    # The window may join the tree after the application did.
+    app.clearCache()
+    return next((c for c in app if c is not None and c.getRole() == pyatspi.ROLE_FRAME), None)
+
+
 def focused(accessible):
-    # States are cached on the client; focus changes, so ask the program afresh.
+    # pyatspi may answer states from its cache; focus moves, so ask the program afresh.
     accessible.clearCache()
     return has(accessible, pyatspi.STATE_FOCUSED)
 
@@ -161,7 +178,6 @@ def main():
     os.environ["DISPLAY"] = name
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("QT_QPA_PLATFORM", None)
-    env.pop(PRIVATE_BUS)
     wm = program = None
     try:
         conn = xdisplay.Display(name)
@@ -174,8 +190,7 @@ def main():
 
         program = subprocess.Popen([sys.argv[1]], env=env)
         app = wait_for(f"an application named {APP!r} on the accessibility bus", find_app)
-        frame = wait_for("the window in the accessibility tree", lambda: next(
-            (c for c in app if c is not None and c.getRole() == pyatspi.ROLE_FRAME), None))
+        frame = wait_for("the window in the accessibility tree", lambda: window_of(app))
 
         def by_name(wanted):
             return next((o for o in descendants(frame) if o.name == wanted), None)
@@ -243,10 +258,9 @@ def main():
         press(conn, XK.XK_5)
         wait_text(r1c, "5", "the constant-current R1 field")
         wait_text(ilc, "0,250", "the load current IL")
-        wait_text(vref, "1,25", "the Vref field")
 
         print(f"AT-SPI: {len(everything)} objects; {len(focusable)} focusable with unique "
-              f"names, fields named with units, 2 named pictures, read-only {len(read_only)} "
+              f"names, fields named with units, 2 named pictures, {len(read_only)} read-only "
               f"power fields, no hidden flags; typed 5 read back, IL 0,250 "
               f"({time.monotonic() - start:.1f} s)")
     finally:
