@@ -21,8 +21,10 @@ import tempfile
 import time
 
 import pyatspi
-from Xlib import X, XK, Xatom, display as xdisplay
+from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
+
+from xsession import fail, start_openbox, start_xvfb, wait_for
 
 APP = "regler317"
 VREF = "Konstanter Strom: Referenzspannung Vref in Volt"
@@ -35,9 +37,6 @@ PRIVATE_BUS = "REGLER317_ATSPI_TEST_BUS"
 PR_SET_CHILD_SUBREAPER = 36
 
 
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
 
 
 def run_on_private_bus():
@@ -88,30 +87,8 @@ def reap_leftovers(seconds=5.0):
         time.sleep(0.05)
 
 
-def wait_for(what, predicate, seconds=20.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
 
 
-def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            fail("Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
 
 
 def descendants(accessible):
@@ -181,12 +158,8 @@ def main():
     wm = program = None
     try:
         conn = xdisplay.Display(name)
-        root = conn.screen().root
         # The window manager gives the window the input focus that the key events need.
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        check = conn.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        wait_for("openbox", lambda: root.get_full_property(check, Xatom.WINDOW))
+        wm = start_openbox(conn, env)
 
         program = subprocess.Popen([sys.argv[1]], env=env)
         app = wait_for(f"an application named {APP!r} on the accessibility bus", find_app)

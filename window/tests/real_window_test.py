@@ -12,11 +12,12 @@ usage: real_window_test.py PROGRAM [--scale FACTOR] [--save PATH]
 import argparse
 import os
 import subprocess
-import sys
 import time
 
 from PIL import ImageGrab
 from Xlib import X, Xatom, display as xdisplay
+
+from xsession import fail, start_openbox, start_xvfb, wait_for
 
 CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 CLIENT = (473, 277)
@@ -27,35 +28,10 @@ BUTTON = (255, 128, 128)
 YELLOW = (255, 255, 0)  # the icon's ground
 
 
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
 
 
-def wait_for(what, predicate, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
 
 
-def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            fail("Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
 
 
 def find_client(conn, caption):
@@ -107,10 +83,7 @@ def main():
     try:
         conn = xdisplay.Display(name)
         root = conn.screen().root
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        check = conn.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        wait_for("openbox", lambda: root.get_full_property(check, Xatom.WINDOW))
+        wm = start_openbox(conn, env)
 
         program = subprocess.Popen([args.program], env=env)
         client = wait_for("the window", lambda: find_client(conn, CAPTION))
