@@ -10,7 +10,7 @@ packages=(
   # runtime: platform plugins (xcb, offscreen), fonts
   qt6-qpa-plugins fonts-liberation2 fontconfig
   # tests: unit tests, a virtual X server, the German locale
-  libgtest-dev xvfb xauth x11-utils locales
+  libgtest-dev xvfb xauth x11-utils locales clang-format
   # tests of the real window: a window manager, its remote control, screenshots from Debian's python3
   openbox wmctrl python3 python3-xlib python3-pil
   # the sanitizer and fuzzing build (clang with its runtimes), the hardening check
