@@ -139,9 +139,11 @@ def main():
 
         # openbox draws the icon at the left of its title bar, above the client area; the frame
         # does not scale with the program.
+        # Its size follows the theme's title font, so count pixels rather than a share.
         title = shot.crop((max(0, x0 - 10), max(0, y0 - 40), x0 + 60, y0))
-        if share(title, (0, 0, title.width, title.height), YELLOW, 40) < 0.02:
-            fail("no icon in the title bar")
+        yellow = sum(close_to(p, YELLOW, 40) for p in title.getdata())
+        if yellow < 20:
+            fail(f"no icon in the title bar ({yellow} yellow pixels)")
 
         # The window manager's maximise is undone: the size stays, the state stays normal.
         subprocess.run(["wmctrl", "-r", CAPTION, "-b", "add,maximized_vert,maximized_horz"],
