@@ -145,11 +145,7 @@ Frm317::Frm317(QWidget *parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    // The window's own font, which only the subscripts and the hidden flags use: the standard
-    // dialog face, regular, small enough that "Lmax" fits its box below and beside its letter.
-    QFont subscript = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    subscript.setPointSizeF(kSubscriptPoints);
-    setFont(subscript);
+    setFont(windowFont());
 
     const QString arial = arialFamily();
     const QFont bold = boldFont(arial, 9.75);
@@ -261,3 +257,10 @@ Frm317::Frm317(QWidget *parent)
 }
 
 Frm317::~Frm317() = default;
+
+QFont Frm317::windowFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(kSubscriptPoints);
+    return font;
+}

@@ -49,6 +49,11 @@ int main(int, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("regler317"));
     QApplication::setStyle(QStringLiteral("Fusion")); // draws the buttons' back colour
+    // The window's font is the application's too, so that no widget lays out its first text in a
+    // font that the window never shows (one font engine less at start-up); tooltips keep the
+    // standard size.
+    QApplication::setFont(QApplication::font(), "QTipLabel");
+    QApplication::setFont(Frm317::windowFont());
 
     Frm317 window;
     window.show();
