@@ -24,7 +24,7 @@ import pyatspi
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
-from xsession import fail, start_openbox, start_xvfb, wait_for
+from xsession import fail, start_openbox, start_xvfb, stop, wait_for
 
 APP = "regler317"
 VREF = "Konstanter Strom: Referenzspannung Vref in Volt"
@@ -237,12 +237,7 @@ def main():
               f"power fields, no hidden flags; typed 5 read back, IL 0,250 "
               f"({time.monotonic() - start:.1f} s)")
     finally:
-        for process in (program, wm):
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
-        server.terminate()
-        server.wait()
+        stop(server, program, wm)
 
 
 if __name__ == "__main__":

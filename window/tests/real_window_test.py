@@ -17,7 +17,7 @@ import time
 from PIL import ImageGrab
 from Xlib import X, Xatom, display as xdisplay
 
-from xsession import fail, start_openbox, start_xvfb, wait_for
+from xsession import fail, start_openbox, start_xvfb, stop, wait_for
 
 CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 CLIENT = (473, 277)
@@ -169,12 +169,7 @@ def main():
         print(f"window {size[0]}x{size[1]} at scale {scale}: caption, colours, pictures, "
               f"icon {sizes}, no maximise, close ends the program")
     finally:
-        for process in (program, wm):
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
-        server.terminate()
-        server.wait()
+        stop(server, program, wm)
 
 
 if __name__ == "__main__":

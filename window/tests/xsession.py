@@ -49,3 +49,13 @@ def start_openbox(conn, env):
     check = conn.intern_atom("_NET_SUPPORTING_WM_CHECK")
     wait_for("openbox", lambda: root.get_full_property(check, Xatom.WINDOW))
     return wm
+
+
+def stop(server, *processes):
+    """Ends the given processes that are still running, then the X server."""
+    for process in processes:
+        if process and process.poll() is None:
+            process.kill()
+            process.wait()
+    server.terminate()
+    server.wait()
