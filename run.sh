@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program (release) and starts it.
+# Installs what building and running need (once), builds the program (release) when something
+# changed, and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
-exec build/release/window/regler317
+# shellcheck source=tools/as_user.sh
+. tools/as_user.sh
+tools/deps.sh run
+# CMake configures once; afterwards the build itself notices changed CMake files.
+[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+cmake --build --preset release --target regler317 | grep -v '^ninja: no work to do' || true
+exec build/release/frontends/qt/regler317

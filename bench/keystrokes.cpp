@@ -5,7 +5,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/keystrokes [keystrokes per group]
 
-#include "frm317.h"
+#include "frontends/qt/application.h"
+#include "frontends/qt/frm317.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,6 +75,7 @@ void print(const char *what, Stats &s)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    setUpApplication();
     const int count = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
     Frm317 window;
     window.show();

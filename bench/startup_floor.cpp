@@ -2,7 +2,7 @@
 // as the program's window (13 line edits, 60 labels, 2 buttons, 2 empty labels for the pictures)
 // at the same places, and nothing else. The start-up benchmark compares the program against it.
 
-#include "layout.h"
+#include "layout/layout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,18 +16,20 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("floor"));
     window.resize(layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
     for (const layout::Control &control : layout::kControls) {
+        const QString text =
+            QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
         QWidget *widget = nullptr;
         switch (control.kind) {
         case layout::Kind::InputField:
         case layout::Kind::ResultField:
-            widget = new QLineEdit(QString::fromUtf8(control.text), &window);
+            widget = new QLineEdit(text, &window);
             break;
         case layout::Kind::Button:
-            widget = new QPushButton(QString::fromUtf8(control.text), &window);
+            widget = new QPushButton(text, &window);
             break;
         case layout::Kind::Label:
         case layout::Kind::Flag:
-            widget = new QLabel(QString::fromUtf8(control.text), &window);
+            widget = new QLabel(text, &window);
             break;
         case layout::Kind::Picture:
             widget = new QLabel(&window);

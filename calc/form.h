@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace calc {
 
@@ -45,7 +46,6 @@ public:
 
     void setChangeHandler(ChangeHandler handler) { m_change = std::move(handler); }
     void setKeyPressHandler(KeyPressHandler handler) { m_keyPress = std::move(handler); }
-    [[nodiscard]] bool hasKeyPressHandler() const { return static_cast<bool>(m_keyPress); }
 
     // Called by implementations after a program write and after a user edit.
     void raiseChange() const

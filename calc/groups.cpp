@@ -1,7 +1,7 @@
-#include "groups.h"
+#include "calc/groups.h"
 
-#include "filter.h"
-#include "numbers.h"
+#include "calc/filter.h"
+#include "calc/numbers.h"
 
 namespace calc {
 

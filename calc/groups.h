@@ -3,7 +3,7 @@
 // The two calculator groups of the window. Each owns nothing: its values live in the fields'
 // texts and its two flags in the captions of hidden labels (see form.h for the protocol).
 
-#include "form.h"
+#include "calc/form.h"
 
 namespace calc {
 

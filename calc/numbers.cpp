@@ -1,9 +1,11 @@
-#include "numbers.h"
+#include "calc/numbers.h"
 
 #include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <string>
 #include <system_error>
 
 namespace calc {

@@ -1,44 +1,95 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need. This is the one list
-# of them; run.sh and test.sh call it first. Nothing is installed when everything is present.
+# The Debian 12 packages the project needs, in one list of two parts: what building and running
+# the program takes (run.sh), and what the tests add (test.sh). Installs what is missing and
+# nothing else; as a plain user it asks sudo for apt-get and for nothing more.
+#
+# usage: tools/deps.sh run|test
 set -euo pipefail
 
-packages=(
-  # build
-  g++ make cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  # runtime: platform plugins (xcb, offscreen), fonts
+run_packages=(
+  # build: compiler, CMake with Ninja, Qt Widgets
+  g++ cmake ninja-build qt6-base-dev libgl-dev
+  # run: Qt's platform plugins (xcb, offscreen) and the face with Arial's metrics
   qt6-qpa-plugins fonts-liberation2 fontconfig
-  # tests: unit tests, a virtual X server, the German locale
-  libgtest-dev xvfb xauth x11-utils locales clang-format
-  # tests of the real window: a window manager, its remote control, screenshots from Debian's python3
-  openbox wmctrl python3 python3-xlib python3-pil
+)
+test_packages=(
+  # unit tests, the German locale
+  libgtest-dev locales
+  # real windows: a virtual X server, a window manager, its remote control, Debian's python3 with
+  # X and image modules, and DejaVu for the check that captions fit in a face wider than Arial
+  xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core
   # the sanitizer and fuzzing build (clang with its runtimes), the hardening check
   clang libclang-rt-14-dev devscripts
-  # packaging tests: windres, the desktop entry and AppStream validators, dpkg-shlibdeps
+  # packaging: windres, the desktop entry and AppStream validators, dpkg-shlibdeps
   binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
   # the accessibility test: a private session bus, the AT-SPI bus and registry, pyatspi
   dbus-daemon at-spi2-core python3-pyatspi
+  # format and lint checks of C++, shell and Python
+  clang-format clang-tidy shfmt shellcheck black flake8
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
-done
+case ${1:-} in
+  run)
+    purpose="building and running regler317"
+    packages=("${run_packages[@]}")
+    ;;
+  test)
+    purpose="building and testing regler317"
+    packages=("${run_packages[@]}" "${test_packages[@]}")
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The German locale is for the tests only.
+need_locale=false
+if [ "$1" = test ] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  need_locale=true
 fi
 
-# The number tests also run under a German locale.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  "${sudo[@]}" locale-gen >/dev/null
+# One dpkg-query for the whole list: installed packages print "name installed".
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
+missing=()
+for p in "${packages[@]}"; do
+  grep -qx "$p installed" <<<"$installed" || missing+=("$p")
+done
+if ((${#missing[@]} == 0)) && ! $need_locale; then
+  exit 0
+fi
+
+# Root runs apt-get itself; a plain user through sudo, for apt-get and locale-gen alone.
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    {
+      echo "regler317: $purpose needs Debian packages that are missing, and installing them"
+      echo "needs root, but this user is not root and sudo is not installed. As root, run:"
+      if ((${#missing[@]})); then
+        echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+      fi
+      if $need_locale; then
+        printf '%s\n' "  sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen && locale-gen"
+      fi
+      echo "Then start it again."
+    } >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+
+if ((${#missing[@]})); then
+  echo "regler317: installing ${#missing[@]} Debian packages for $purpose; this happens once" \
+    "and may take some minutes:"
+  echo "  ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "regler317: packages installed"
+fi
+if $need_locale; then
+  echo "regler317: generating the German locale de_DE.UTF-8 for the tests (once)"
+  "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  "${as_root[@]}" locale-gen >/dev/null
 fi

@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
-check=window/tests/real_window_test.py
-/usr/bin/python3 "$check" build/release/window/regler317 --save docs/screenshot.png
-/usr/bin/python3 "$check" build/release/window/regler317 --scale 2 --save docs/screenshot@2x.png
+check=frontends/qt/tests/real_window_test.py
+/usr/bin/python3 "$check" build/release/frontends/qt/regler317 --save docs/screenshot.png
+/usr/bin/python3 "$check" build/release/frontends/qt/regler317 --scale 2 --save docs/screenshot@2x.png

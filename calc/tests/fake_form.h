@@ -4,13 +4,23 @@
 // deeply it is nested in change handlers, so that tests can see the order of writes and which
 // handler ran inside which.
 
-#include "form.h"
-#include "groups.h"
+#include "calc/form.h"
+#include "calc/groups.h"
+#include "layout/layout.h"
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace fake {
+
+// A field's start text from the window table (all start texts are ASCII).
+inline std::u16string startText(std::string_view name)
+{
+    const std::string_view text = layout::startText(name);
+    return { text.begin(), text.end() };
+}
 
 inline std::string utf8(std::u16string_view text)
 {
@@ -24,7 +34,10 @@ struct Log
 {
     std::vector<std::string> lines;
     int depth = 0;
-    void add(const std::string &line) { lines.push_back(std::string(2 * depth, ' ') + line); }
+    void add(const std::string &line)
+    {
+        lines.push_back(std::string(2 * static_cast<std::size_t>(depth), ' ') + line);
+    }
 };
 
 class Field : public calc::TextField
@@ -108,7 +121,7 @@ private:
 struct Form
 {
     Log log;
-    Field txtVrefC { "txtVrefC", log, u"1,25" };
+    Field txtVrefC { "txtVrefC", log, startText("txtVrefC") };
     Field txtR1C { "txtR1C", log };
     Field txtILC { "txtILC", log };
     Field txtVinC { "txtVinC", log };
@@ -117,8 +130,8 @@ struct Form
     Flag bolRc { "bolRc", log };
     Flag bolIc { "bolIc", log };
 
-    Field txtIadj { "txtIadj", log, u"50" };
-    Field txtR1 { "txtR1", log, u"240" };
+    Field txtIadj { "txtIadj", log, startText("txtIadj") };
+    Field txtR1 { "txtR1", log, startText("txtR1") };
     Field txtR2 { "txtR2", log };
     Field txtVout { "txtVout", log };
     Field txtILmax { "txtILmax", log };
@@ -138,13 +151,14 @@ struct Form
         voltage.bind();
     }
 
-    Field *field(std::string_view name)
+    // The field of that name; a name that is none is a fault of the test.
+    Field &field(std::string_view name)
     {
         for (Field *f : { &txtVrefC, &txtR1C, &txtILC, &txtVinC, &txtVoutC, &txtPvC, &txtIadj,
                  &txtR1, &txtR2, &txtVout, &txtILmax, &txtVin, &txtPV })
             if (f->name() == name)
-                return f;
-        return nullptr;
+                return *f;
+        throw std::invalid_argument("no field " + std::string(name));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "filter.h"
+#include "calc/filter.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "fake_form.h"
+#include "calc/tests/fake_form.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -33,10 +33,10 @@ void run(Form &form, const std::vector<Step> &steps)
     for (const Step &step : steps) {
         switch (step.kind) {
         case Step::Type:
-            form.field(step.field)->type(step.text);
+            form.field(step.field).type(step.text);
             break;
         case Step::Replace:
-            form.field(step.field)->edit(step.text);
+            form.field(step.field).edit(step.text);
             break;
         case Step::ClickC:
             form.voltage.btC_Click();
@@ -53,7 +53,7 @@ using Expected = std::map<std::string, std::u16string>;
 void expectFields(Form &form, const Expected &expected)
 {
     for (const auto &[name, text] : expected)
-        EXPECT_EQ(fake::utf8(form.field(name)->text()), fake::utf8(text)) << name;
+        EXPECT_EQ(fake::utf8(form.field(name).text()), fake::utf8(text)) << name;
 }
 
 void expectAtRest(const Form &form)
@@ -62,10 +62,18 @@ void expectAtRest(const Form &form)
         EXPECT_EQ(flag->caption(), u"0");
 }
 
-const Expected voltageStart { { "txtIadj", u"50" }, { "txtR1", u"240" }, { "txtR2", u"" },
-    { "txtVout", u"" }, { "txtILmax", u"" }, { "txtVin", u"" }, { "txtPV", u"" } };
-const Expected currentStart { { "txtVrefC", u"1,25" }, { "txtR1C", u"" }, { "txtILC", u"" },
-    { "txtVinC", u"" }, { "txtVoutC", u"" }, { "txtPvC", u"" } };
+// A group's fields as they stand at start, from the window table.
+Expected startOf(std::initializer_list<const char *> names)
+{
+    Expected start;
+    for (const char *name : names)
+        start[name] = fake::startText(name);
+    return start;
+}
+const Expected voltageStart =
+    startOf({ "txtIadj", "txtR1", "txtR2", "txtVout", "txtILmax", "txtVin", "txtPV" });
+const Expected currentStart =
+    startOf({ "txtVrefC", "txtR1C", "txtILC", "txtVinC", "txtVoutC", "txtPvC" });
 
 struct Row
 {
@@ -311,8 +319,7 @@ TEST(KeyFilter, boundToEveryInputFieldAndNoResultField)
     Form form;
     for (const char *name : { "txtIadj", "txtR1", "txtR2", "txtVout", "txtILmax", "txtVin",
              "txtVrefC", "txtR1C", "txtILC", "txtVinC", "txtVoutC" }) {
-        fake::Field &field = *form.field(name);
-        EXPECT_TRUE(field.hasKeyPressHandler()) << name;
+        fake::Field &field = form.field(name);
         field.edit(u"");
         EXPECT_EQ(field.raiseKeyPress(','), 0) << name;
         EXPECT_EQ(field.raiseKeyPress('.'), 0) << name;
@@ -320,8 +327,12 @@ TEST(KeyFilter, boundToEveryInputFieldAndNoResultField)
         field.edit(u"7");
         EXPECT_EQ(field.raiseKeyPress(','), ',') << name;
     }
-    EXPECT_FALSE(form.txtPV.hasKeyPressHandler());
-    EXPECT_FALSE(form.txtPvC.hasKeyPressHandler());
+    // A field without a keystroke handler lets every code through, even a comma into emptiness.
+    Form fresh;
+    for (fake::Field *result : { &fresh.txtPV, &fresh.txtPvC }) {
+        ASSERT_EQ(result->text(), u"");
+        EXPECT_EQ(result->raiseKeyPress(','), ',') << result->name();
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Rebuilds draw_images in a throwaway folder and redraws the pictures and icon in window/images/.
+# Rebuilds draw_images in a throwaway folder and redraws the pictures and icon in layout/images/.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -10,5 +10,5 @@ trap 'rm -rf "$build"' EXIT
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel >/dev/null
 # No display is needed to paint into images.
-QT_QPA_PLATFORM=offscreen "$build/draw_images" "$root/window/images"
-echo "written to $root/window/images"
+QT_QPA_PLATFORM=offscreen "$build/draw_images" "$root/layout/images"
+echo "written to $root/layout/images"

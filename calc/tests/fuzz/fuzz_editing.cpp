@@ -3,8 +3,9 @@
 // confined to its own fields, clears that restore the start, and a dissipation that matches the
 // texts it was computed from.
 
-#include "fake_form.h"
-#include "numbers.h"
+#include "calc/numbers.h"
+#include "calc/tests/fake_form.h"
+#include "calc/tests/oracle.h"
 
 #include <algorithm>
 #include <array>
@@ -65,8 +66,7 @@ private:
 struct Group
 {
     const char *name;
-    std::vector<fake::Field *> fields; // in the order of startTexts
-    std::vector<std::u16string> startTexts;
+    std::vector<fake::Field *> fields;
     std::vector<fake::Flag *> flags;
     std::vector<fake::Field *> dissipationOnly; // inputs whose edit recalculates nothing else
     fake::Field *il;
@@ -112,14 +112,12 @@ struct Harness
     Group voltage { "constant voltage",
         { &form.txtIadj, &form.txtR1, &form.txtR2, &form.txtVout, &form.txtILmax, &form.txtVin,
             &form.txtPV },
-        { u"50", u"240", u"", u"", u"", u"", u"" }, { &form.bolR, &form.bolV },
-        { &form.txtILmax, &form.txtVin }, &form.txtILmax, &form.txtVin, &form.txtVout, &form.txtPV,
-        true, { "bolR", "bolV" } };
+        { &form.bolR, &form.bolV }, { &form.txtILmax, &form.txtVin }, &form.txtILmax, &form.txtVin,
+        &form.txtVout, &form.txtPV, true, { "bolR", "bolV" } };
     Group current { "constant current",
         { &form.txtVrefC, &form.txtR1C, &form.txtILC, &form.txtVinC, &form.txtVoutC, &form.txtPvC },
-        { u"1,25", u"", u"", u"", u"", u"" }, { &form.bolRc, &form.bolIc },
-        { &form.txtVinC, &form.txtVoutC }, &form.txtILC, &form.txtVinC, &form.txtVoutC,
-        &form.txtPvC, true, { "bolRc", "bolIc" } };
+        { &form.bolRc, &form.bolIc }, { &form.txtVinC, &form.txtVoutC }, &form.txtILC,
+        &form.txtVinC, &form.txtVoutC, &form.txtPvC, true, { "bolRc", "bolIc" } };
     // The eleven fields a user edits; never the two dissipations.
     std::array<fake::Field *, 11> inputs { &form.txtIadj, &form.txtR1, &form.txtR2, &form.txtVout,
         &form.txtILmax, &form.txtVin, &form.txtVrefC, &form.txtR1C, &form.txtILC, &form.txtVinC,
@@ -152,22 +150,10 @@ std::string shortText(std::u16string_view text)
     __builtin_trap();
 }
 
-// The dissipation as the group computes it from the texts its fields hold now, or nothing where
-// a text does not read or a step is not finite.
-std::optional<double> dissipation(const Group &g)
-{
-    try {
-        const double drop =
-            calc::guarded(calc::TextToNumber(g.vin->text()) - calc::TextToNumber(g.vout->text()));
-        return calc::guarded(calc::TextToNumber(g.il->text()) * drop);
-    } catch (const calc::CalcError &) {
-        return std::nullopt;
-    }
-}
-
 void checkDissipation(const Harness &h, const Group &g)
 {
-    const std::optional<double> power = dissipation(g);
+    const std::optional<double> power =
+        oracle::dissipation(g.il->text(), g.vin->text(), g.vout->text());
     const std::u16string shown = g.pv->text();
     if (shown.empty()) {
         if (power && g.emptyMeansFailed)
@@ -216,7 +202,7 @@ void checkAfter(Harness &h, Group &acted, Group &other, const Snapshot &otherBef
 
     if (cleared)
         for (std::size_t i = 0; i < acted.fields.size(); ++i)
-            if (acted.fields[i]->text() != acted.startTexts[i])
+            if (acted.fields[i]->text() != fake::startText(acted.fields[i]->name()))
                 fail(h, "the clear left " + acted.fields[i]->name() + " off its start text");
 
     // Nothing logged means no handler ran and the group's state, this flag included, stands.

@@ -1,7 +1,7 @@
 // The keystroke filter on any code and any text: it passes the code or drops it, and passes
 // exactly digits, backspace and a comma into a non-empty text without one.
 
-#include "filter.h"
+#include "calc/filter.h"
 
 #include <cstddef>
 #include <cstdint>

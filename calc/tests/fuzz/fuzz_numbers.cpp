@@ -2,7 +2,7 @@
 // CalcError, accepts exactly the grammar, and agrees with the C library; writing gives the written
 // grammar and reads back to the value.
 
-#include "numbers.h"
+#include "calc/numbers.h"
 
 #include <cmath>
 #include <cstddef>

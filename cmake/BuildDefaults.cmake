@@ -1,0 +1,41 @@
+# Compiler and linker defaults, set on each of the project's own targets rather than globally, so
+# that they reach neither imported nor third-party targets. Every target calls
+# regler317_defaults(target).
+
+option(WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+option(ENABLE_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(ENABLE_HARDENING "Build with the hardening flags of Debian's packages" ON)
+
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES CXX)
+
+function(regler317_defaults target)
+    target_compile_features(${target} PRIVATE cxx_std_20)
+    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+
+    if(ENABLE_SANITIZERS)
+        target_compile_options(${target} PRIVATE
+            -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    elseif(ENABLE_HARDENING AND WIN32)
+        # PE: the loader may place the program anywhere in the 64-bit space (ASLR with high
+        # entropy) and never executes its data (NX). The C and C++ runtimes are linked in, so the
+        # program needs no DLL beyond the system's.
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            target_link_options(${target} PRIVATE -static
+                LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
+        endif()
+    elseif(ENABLE_HARDENING)
+        # GCC or Clang on ELF, as Debian builds its packages. _FORTIFY_SOURCE needs optimisation.
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        target_compile_options(${target} PRIVATE
+            $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>
+            -fstack-protector-strong -fstack-clash-protection)
+        target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now LINKER:-z,noexecstack)
+    endif()
+endfunction()

@@ -1,0 +1,34 @@
+# Who the program is, in one place: its name, its version texts and the strings of its version
+# record, for the front ends, the Windows version record, the Linux desktop files and the packages.
+
+set(PROGRAM_NAME regler317)
+# The day this version was released.
+set(PROGRAM_RELEASE_DATE 2026-12-15)
+
+# The version as the program shows it, "1.00": the major number, a dot and the minor number in two
+# digits, all taken from project(VERSION). Patch and tweak numbers have no place in it.
+if(PROJECT_VERSION_PATCH OR PROJECT_VERSION_TWEAK)
+    message(FATAL_ERROR "project(VERSION ${PROJECT_VERSION}): the version text has only a major "
+        "and a minor number; keep patch and tweak at 0")
+endif()
+if(PROJECT_VERSION_MINOR GREATER 99)
+    message(FATAL_ERROR "project(VERSION ${PROJECT_VERSION}): the minor number has two digits")
+endif()
+string(LENGTH "${PROJECT_VERSION_MINOR}" minor_digits)
+if(minor_digits EQUAL 1)
+    set(PROGRAM_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR}")
+else()
+    set(PROGRAM_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+endif()
+
+string(SUBSTRING "${PROGRAM_RELEASE_DATE}" 0 4 PROGRAM_RELEASE_YEAR)
+set(PROGRAM_DESCRIPTION "Berechnungen rund um den Schaltkreis der Serie 317")
+set(PROGRAM_COMMENTS "Benutzung des Tools auf eigene Gefahr. Keinerlei Haftung durch den Autor.")
+set(PROGRAM_VENDOR "regler317-Projekt")
+set(PROGRAM_COPYRIGHT "Copyright (C) ${PROGRAM_RELEASE_YEAR} ${PROGRAM_VENDOR}")
+
+# The same for C++: #include "program/info.h".
+configure_file(${CMAKE_CURRENT_LIST_DIR}/program_info.h.in
+    ${PROJECT_BINARY_DIR}/include/program/info.h @ONLY)
+add_library(program_info INTERFACE)
+target_include_directories(program_info INTERFACE ${PROJECT_BINARY_DIR}/include)

@@ -1,0 +1,27 @@
+# GoogleTest for the project's unit tests. Debian's libgtest-dev brings the library for Linux and
+# its sources; a cross build compiles those sources with its own compiler.
+
+if(CMAKE_CROSSCOMPILING)
+    set(gtest_sources /usr/src/googletest)
+    if(NOT EXISTS ${gtest_sources}/CMakeLists.txt)
+        message(FATAL_ERROR "GoogleTest's sources are missing: install Debian's googletest")
+    endif()
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${gtest_sources} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    add_library(regler317_gtest_main ALIAS gtest_main)
+else()
+    find_package(GTest REQUIRED)
+    add_library(regler317_gtest_main ALIAS GTest::gtest_main)
+endif()
+include(GoogleTest)
+
+# Registers a GoogleTest executable with ctest: each test on its own where the tests can be
+# listed natively, the whole executable as one test under an emulator.
+function(regler317_add_gtest target)
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${target} COMMAND ${target})
+    else()
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+    endif()
+endfunction()

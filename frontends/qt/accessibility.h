@@ -1,0 +1,5 @@
+#pragma once
+
+// The window as assistive technology sees it: every control but the hidden flags, which hold
+// program state and mean nothing to a user. Installs itself once for every Frm317.
+void installWindowAccessibility();

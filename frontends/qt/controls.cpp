@@ -1,0 +1,105 @@
+#include "frontends/qt/controls.h"
+
+#include "frontends/qt/fonts.h"
+#include "frontends/qt/pictures.h"
+#include "frontends/qt/widgets.h"
+#include "layout/layout.h"
+
+#include <QPushButton>
+#include <limits>
+
+namespace {
+
+QString qstr(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect placeOf(const layout::Control &control)
+{
+    return { layout::px(control.x), layout::px(control.y), layout::px(control.width),
+        layout::px(control.height) };
+}
+
+bool liesBeneath(layout::Kind kind)
+{
+    return kind == layout::Kind::Label || kind == layout::Kind::Flag
+        || kind == layout::Kind::Picture;
+}
+
+QWidget *create(const layout::Control &control, QWidget &window, QStyle &buttonStyle)
+{
+    const QString text = qstr(control.text);
+    switch (control.kind) {
+    case layout::Kind::InputField:
+    case layout::Kind::ResultField: {
+        auto *edit = new FieldEdit(&window);
+        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+        edit->setText(text);
+        edit->setReadOnly(control.kind == layout::Kind::ResultField);
+        return edit;
+    }
+    case layout::Kind::Button: {
+        auto *button = new QPushButton(text, &window);
+        QPalette palette = button->palette();
+        const layout::Rgb rgb = layout::kButtonColour;
+        palette.setColor(QPalette::Button, QColor(rgb.r, rgb.g, rgb.b));
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        button->setPalette(palette);
+        button->setStyle(&buttonStyle);
+        return button;
+    }
+    case layout::Kind::Label: {
+        auto *label = new QLabel(text, &window);
+        label->setAlignment(
+            (control.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft)
+            | Qt::AlignTop);
+        return label;
+    }
+    case layout::Kind::Flag: {
+        auto *flag = new FlagLabel(&window);
+        flag->setText(text);
+        flag->setFrameShape(QFrame::Box);
+        flag->setVisible(false);
+        return flag;
+    }
+    case layout::Kind::Picture: {
+        auto *picture = new QLabel(&window);
+        picture->setPixmap(pictures::picture(control.picture, placeOf(control).size()));
+        return picture;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void buildControls(QWidget &window)
+{
+    auto *buttonStyle = new ColouredButtonStyle();
+    buttonStyle->setParent(&window);
+    const QFont bold = fonts::tableFont(layout::Font::Bold);
+    const QFont formula = fonts::tableFont(layout::Font::Formula);
+
+    // Labels and pictures first: later widgets stack above earlier ones, and the "=" labels
+    // reach just under their fields.
+    for (const bool beneath : { true, false }) {
+        for (const layout::Control &control : layout::kControls) {
+            if (liesBeneath(control.kind) != beneath)
+                continue;
+            QWidget *widget = create(control, window, *buttonStyle);
+            widget->setObjectName(qstr(control.name));
+            widget->setGeometry(placeOf(control));
+            if (control.font != layout::Font::Default) {
+                const QFont &font = control.font == layout::Font::Bold ? bold : formula;
+                widget->setFont(control.kind == layout::Kind::Label
+                        ? fonts::fitted(font, qstr(control.text), widget->size())
+                        : font);
+            }
+            if (!control.tooltip.empty())
+                widget->setToolTip(qstr(control.tooltip));
+            if (!control.accessibleName.empty())
+                widget->setAccessibleName(qstr(control.accessibleName));
+        }
+    }
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Builds every control of the layout table as a child widget of the window, named as in the
+// table, at its place, with its font, text, tooltip and accessible name.
+
+class QWidget;
+
+void buildControls(QWidget &window);

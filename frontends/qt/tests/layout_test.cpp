@@ -1,0 +1,312 @@
+// The window's appearance by its controls' names, on the offscreen platform: the rules that catch
+// real faults in the layout (counts, sizes, rows, overlaps, fonts, tooltips), a few places taken
+// straight from the drawing, the focus order and the frame.
+
+#include "frontends/qt/application.h"
+#include "frontends/qt/frm317.h"
+#include "layout/layout.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString qstr(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QRect pixels(int x, int y, int width, int height)
+{
+    return { layout::px(x), layout::px(y), layout::px(width), layout::px(height) };
+}
+
+bool isPicture(const QLabel *label) { return !label->pixmap().isNull(); }
+
+} // namespace
+
+class LayoutTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Frm317> m_window;
+
+    template <typename T = QWidget> T *get(std::string_view name)
+    {
+        T *widget = m_window->findChild<T *>(qstr(name));
+        if (!widget)
+            qFatal("no control %s", qPrintable(qstr(name)));
+        return widget;
+    }
+
+private slots:
+    void initTestCase() { setUpApplication(); }
+    void init()
+    {
+        m_window = std::make_unique<Frm317>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() { m_window.reset(); }
+
+    void countsPerKind()
+    {
+        const auto children = m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(children.size(), 77);
+        QCOMPARE(m_window->findChildren<QLineEdit *>().size(), 13);
+        QCOMPARE(m_window->findChildren<QPushButton *>().size(), 2);
+        const auto labels = m_window->findChildren<QLabel *>();
+        QCOMPARE(std::count_if(labels.begin(), labels.end(), isPicture), 2);
+        QCOMPARE(labels.size(), 62);
+        for (int i = 1; i <= 56; ++i)
+            QVERIFY2(m_window->findChild<QLabel *>(u"Label%1"_s.arg(i)),
+                qPrintable(u"Label%1"_s.arg(i)));
+        QVERIFY(isPicture(get<QLabel>("Image1")));
+        QVERIFY(isPicture(get<QLabel>("Image2")));
+    }
+
+    // Every widget stands where the table puts it, inside the client area; labels lie beneath
+    // the fields (the "=" reaches under a field's left edge).
+    void controlsStandWhereTheTableSays()
+    {
+        const QRect client(
+            0, 0, layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
+        QCOMPARE(m_window->size(), client.size());
+        for (const layout::Control &c : layout::kControls) {
+            const QWidget *widget = get(c.name);
+            QCOMPARE(widget->geometry(), pixels(c.x, c.y, c.width, c.height));
+            QVERIFY2(client.contains(widget->geometry()), qPrintable(qstr(c.name)));
+        }
+        for (const layout::Row &row : layout::kRows) {
+            QWidget *field = get(row.fieldName);
+            QCOMPARE(m_window->childAt(field->geometry().topLeft() + QPoint(0, 5)), field);
+        }
+    }
+
+    void placesFromTheDrawing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("heading left") << u"Label2"_s << QRect(660, 60, 2235, 255);
+        QTest::newRow("picture right") << u"Image2"_s << QRect(4140, 360, 2280, 1710);
+        QTest::newRow("formula left") << u"Label3"_s << QRect(60, 2100, 3375, 255);
+        QTest::newRow("Vref field") << u"txtVrefC"_s << QRect(4380, 2460, 735, 315);
+        QTest::newRow("Lmax subscript") << u"Label42"_s << QRect(1860, 2580, 375, 255);
+        QTest::newRow("microampere unit") << u"Label19"_s << QRect(1440, 2460, 315, 255);
+        QTest::newRow("clear right") << u"btCC"_s << QRect(6060, 3780, 735, 315);
+        QTest::newRow("flag") << u"bolIc"_s << QRect(5760, 3780, 255, 255);
+    }
+    void placesFromTheDrawing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        const QWidget *w = m_window->findChild<QWidget *>(name);
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), pixels(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    // Captions, fonts and alignment as the table gives them. Where an Arial-metric face is
+    // installed (the setup installs one) the bold texts use it at the table's size; elsewhere a
+    // caption may be set smaller so that it fits its box (captionsFitTheirBoxes).
+    void fontsCaptionsAndAlignment()
+    {
+        const QStringList families = QFontDatabase::families();
+        const bool arialMetric =
+            families.contains(u"Arial"_s) || families.contains(u"Liberation Sans"_s);
+        for (const layout::Control &c : layout::kControls) {
+            const QString name = qstr(c.name);
+            QWidget *w = get(c.name);
+            if (auto *label = qobject_cast<QLabel *>(w); label && c.kind != layout::Kind::Picture) {
+                QCOMPARE(label->text(), qstr(c.text));
+                QCOMPARE(
+                    bool(label->alignment() & Qt::AlignHCenter), c.align == layout::Align::Centre);
+                QVERIFY(!label->autoFillBackground()); // transparent over the orange
+                QCOMPARE(label->isVisible(), c.kind != layout::Kind::Flag);
+            }
+            const QFontInfo info(w->font());
+            QVERIFY(!w->font().underline() && !w->font().strikeOut() && !info.italic());
+            if (c.font == layout::Font::Default) {
+                QCOMPARE(w->font(), m_window->font()); // the window's own font, regular
+                QVERIFY2(!info.bold(), qPrintable(name));
+                QVERIFY(info.pointSizeF() < layout::kBoldPoints);
+                continue;
+            }
+            QVERIFY2(info.bold(), qPrintable(name));
+            const qreal points =
+                c.font == layout::Font::Bold ? layout::kBoldPoints : layout::kFormulaPoints;
+            if (arialMetric) {
+                QVERIFY2(info.family() == u"Arial"_s || info.family() == u"Liberation Sans"_s,
+                    qPrintable(name + u": "_s + info.family()));
+                QCOMPARE(w->font().pointSizeF(), points);
+            } else {
+                QVERIFY2(w->font().pointSizeF() <= points, qPrintable(name));
+            }
+        }
+    }
+
+    // No caption is cut off, whatever face the system resolved for Arial.
+    void captionsFitTheirBoxes()
+    {
+        for (const layout::Control &c : layout::kControls) {
+            if (c.kind != layout::Kind::Label)
+                continue;
+            const QLabel *label = get<QLabel>(c.name);
+            const QFontMetricsF metrics(label->font());
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
+                qPrintable(qstr(c.name) + u" \""_s + label->text() + u"\" in "_s
+                    + QFontInfo(label->font()).family()));
+            QVERIFY2(metrics.height() <= label->height(), qPrintable(qstr(c.name)));
+        }
+    }
+
+    // Each field has its own tooltip, and the four labels of a row share the row's.
+    void tooltips()
+    {
+        for (const layout::Control &c : layout::kControls)
+            QCOMPARE(get(c.name)->toolTip(), qstr(c.tooltip));
+        QCOMPARE(get("Label17")->toolTip(), QString());
+        QCOMPARE(get("txtIadj")->toolTip(),
+            u"Dieser Wert liegt lt. Datenblatt typisch bei 50 \u00b5A (max bei 100 \u00b5A)"_s);
+        QCOMPARE(get("Label23")->toolTip(), u"dieser Widerstand sollte konstant bleiben"_s);
+        QCOMPARE(get("Label24")->toolTip(), u"dieser Widerstand sollte konstant bleiben"_s);
+    }
+
+    void picturesButtonsAndWindow()
+    {
+        for (const char *name : { "Image1", "Image2" }) {
+            const QLabel *picture = get<QLabel>(name);
+            QCOMPARE(picture->pixmap().deviceIndependentSize(), QSizeF(152, 114));
+            QCOMPARE(picture->size(), QSize(152, 114));
+            QVERIFY(!picture->hasScaledContents());
+            QCOMPARE(picture->frameShape(), QFrame::NoFrame);
+        }
+        for (const char *name : { "btC", "btCC" }) {
+            const QPushButton *button = get<QPushButton>(name);
+            QCOMPARE(button->text(), u"C"_s);
+            QCOMPARE(button->palette().color(QPalette::Button), QColor(255, 128, 128));
+        }
+        QCOMPARE(m_window->windowTitle(), u"Berechnungen zum Einsatz der Serie 317-ICs"_s);
+        QCOMPARE(m_window->palette().color(QPalette::Window), QColor(255, 192, 128));
+        QVERIFY(m_window->autoFillBackground());
+        QCOMPARE(m_window->windowIcon().availableSizes().value(0), QSize(70, 72));
+
+        const Qt::WindowFlags flags = m_window->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        for (Qt::WindowType hint : { Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+                 Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint })
+            QVERIFY(flags.testFlag(hint));
+        m_window->showMaximized();
+        QTRY_VERIFY(!m_window->isMaximized());
+        QVERIFY(m_window->isVisible());
+    }
+
+    // Run at QT_SCALE_FACTOR 1, 1.5 and 2: the window scales evenly, and the pictures and the
+    // icon come from the images drawn for dense screens, not from the 1x files blown up.
+    void scalesEvenly()
+    {
+        const qreal dpr = qApp->devicePixelRatio();
+        QCOMPARE(m_window->devicePixelRatio(), dpr);
+        const QImage shot = m_window->grab().toImage();
+        QCOMPARE(shot.size(), (QSizeF(473, 277) * dpr).toSize());
+        for (const auto &[name, file] : { std::pair { "Image1", "constant_voltage" },
+                 std::pair { "Image2", "constant_current" } }) {
+            const QLabel *label = get<QLabel>(name);
+            const QPixmap pixmap = label->pixmap();
+            QCOMPARE(pixmap.devicePixelRatio(), dpr);
+            QCOMPARE(pixmap.size(), (QSizeF(152, 114) * dpr).toSize());
+            QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(152, 114));
+            if (dpr == 1.0 || dpr == 2.0) {
+                // Shown pixel for pixel from the drawing made for this density.
+                const QString suffix = dpr == 2.0 ? u"@2x"_s : QString();
+                const QImage drawn(u"%1/%2%3.jpg"_s.arg(
+                    QLatin1StringView(LAYOUT_IMAGES_DIR), QLatin1StringView(file), suffix));
+                QVERIFY(!drawn.isNull());
+                const QRect at((QPointF(label->pos()) * dpr).toPoint(), drawn.size());
+                QCOMPARE(shot.copy(at).convertToFormat(QImage::Format_RGB32),
+                    drawn.convertToFormat(QImage::Format_RGB32));
+            }
+        }
+        const QList<QSize> iconSizes = m_window->windowIcon().availableSizes();
+        QVERIFY(iconSizes.contains(QSize(70, 72)));
+        QCOMPARE(iconSizes.contains(QSize(140, 144)), dpr > 1.0);
+    }
+
+    void resizingMovesNothing()
+    {
+        QHash<QString, QRect> before;
+        for (const QWidget *w : m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            before.insert(w->objectName(), w->geometry());
+        for (const QSize size : { QSize(900, 700), QSize(120, 80) }) {
+            m_window->resize(size);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_window->size(), size);
+            for (const QWidget *w : m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                QCOMPARE(w->geometry(), before.value(w->objectName()));
+        }
+    }
+
+    void focusOrderWrapsBothWays()
+    {
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const QStringList order { u"txtVrefC"_s, u"txtR1C"_s, u"txtILC"_s, u"txtIadj"_s, u"txtR1"_s,
+            u"txtR2"_s, u"txtVin"_s, u"txtVout"_s, u"txtPV"_s, u"txtILmax"_s, u"txtVinC"_s,
+            u"txtPvC"_s, u"txtVoutC"_s, u"btC"_s, u"btCC"_s };
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+        QStringList forward;
+        for (int i = 0; i < order.size(); ++i) {
+            forward << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(forward, order);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+        QStringList backward;
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.prepend(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(backward, order);
+    }
+
+    void accessibleNames()
+    {
+        for (const layout::Control &c : layout::kControls)
+            QCOMPARE(get(c.name)->accessibleName(), qstr(c.accessibleName));
+        QCOMPARE(get("txtR1C")->accessibleName(), u"Konstanter Strom: Widerstand R1 in Ohm"_s);
+
+        // The hidden flags are no part of what assistive technology sees.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+        QVERIFY(window);
+        QSet<QObject *> exposed;
+        for (int i = 0; i < window->childCount(); ++i)
+            exposed << window->child(i)->object();
+        QCOMPARE(exposed.size(), 73);
+        for (const char *flag : { "bolR", "bolV", "bolRc", "bolIc" })
+            QVERIFY2(!exposed.contains(get(flag)), flag);
+        QVERIFY(exposed.contains(get("txtPV")));
+    }
+
+    void enterAndEscapePressNoButton()
+    {
+        QSignalSpy c(get<QPushButton>("btC"), &QPushButton::clicked);
+        QSignalSpy cc(get<QPushButton>("btCC"), &QPushButton::clicked);
+        for (const char *name : { "txtR1", "txtPV", "txtVrefC" })
+            for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape })
+                QTest::keyClick(get(name), key);
+        QCOMPARE(c.count() + cc.count(), 0);
+        QCOMPARE(get<QLineEdit>("txtR1")->text(), u"240"_s);
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "layout_test.moc"

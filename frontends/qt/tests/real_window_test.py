@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""The built program in a real X window under Xvfb and openbox.
+
+Checks that the window maps with its caption and client size, that a screenshot shows the orange
+back colour, both circuit pictures, the buttons' colour and the icon in the title bar, that a
+maximise through the window manager is undone, and that closing the window ends the program.
+With --save PATH it also writes the screenshot of the framed window (for the README).
+
+usage: real_window_test.py PROGRAM [--scale FACTOR] [--save PATH]
+"""
+
+import argparse
+import os
+import subprocess
+import time
+
+from PIL import ImageGrab
+from Xlib import X, Xatom, display as xdisplay
+
+from xsession import fail, find_client, start_openbox, start_xvfb, stop, wait_for
+
+CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
+CLIENT = (473, 277)
+ORANGE = (255, 192, 128)
+PEACH = (254, 203, 153)  # the pictures' ground
+BROWN = (56, 29, 14)  # the pictures' lines
+BUTTON = (255, 128, 128)
+YELLOW = (255, 255, 0)  # the icon's ground
+
+
+def close_to(pixel, colour, tolerance=24):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel[:3], colour))
+
+
+def share(image, box, colour, tolerance=24):
+    region = image.crop(box)
+    pixels = list(region.getdata())
+    return sum(close_to(p, colour, tolerance) for p in pixels) / len(pixels)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--scale", type=float, default=1.0)
+    parser.add_argument("--save")
+    args = parser.parse_args()
+    scale = args.scale
+
+    server, name = start_xvfb()
+    env = dict(os.environ, DISPLAY=name)
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("QT_QPA_PLATFORM", None)
+    if scale != 1.0:
+        env["QT_SCALE_FACTOR"] = str(scale)
+    wm = program = None
+    try:
+        conn = xdisplay.Display(name)
+        root = conn.screen().root
+        wm = start_openbox(conn, env)
+
+        program = subprocess.Popen([args.program], env=env)
+        client = wait_for("the window", lambda: find_client(conn, CAPTION))
+        wait_for("the window to map", lambda: client.get_attributes().map_state == X.IsViewable)
+        time.sleep(0.5)  # let the first frame be drawn
+
+        geometry = client.get_geometry()
+        size = (geometry.width, geometry.height)
+        expected = (round(CLIENT[0] * scale), round(CLIENT[1] * scale))
+        if size != expected:
+            fail(f"client area {size}, expected {expected}")
+
+        icon = client.get_full_property(conn.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+        if not icon:
+            fail("the window has no icon")
+        sizes, at = [], 0
+        while at + 2 <= len(icon.value):
+            w, h = icon.value[at], icon.value[at + 1]
+            sizes.append((w, h))
+            at += 2 + w * h
+        wanted = (round(70 * scale), round(72 * scale))  # the 2x drawing on dense screens
+        if wanted not in sizes:
+            fail(f"no {wanted[0]}x{wanted[1]} icon among {sizes}")
+
+        origin = client.translate_coords(root, 0, 0)
+        x0, y0 = -origin.x, -origin.y
+        shot = ImageGrab.grab(xdisplay=name)
+        window = shot.crop((x0, y0, x0 + size[0], y0 + size[1]))
+        frame_top = max(0, y0 - round(40 * scale))
+        if args.save:
+            frame = shot.crop((max(0, x0 - 8), frame_top, x0 + size[0] + 8, y0 + size[1] + 8))
+            frame.save(args.save)
+
+        def box(x, y, w, h):  # a box in unscaled window pixels
+            return tuple(round(v * scale) for v in (x, y, x + w, y + h))
+
+        checks = [
+            ("orange back colour", box(235, 150, 10, 10), ORANGE, 0.95),
+            ("orange at the bottom right", box(456, 250, 15, 25), ORANGE, 0.95),
+            ("constant-voltage picture ground", box(40, 24, 152, 114), PEACH, 0.6),
+            ("constant-current picture ground", box(276, 24, 152, 114), PEACH, 0.6),
+            ("constant-voltage picture lines", box(40, 24, 152, 114), BROWN, 0.03),
+            ("constant-current picture lines", box(276, 24, 152, 114), BROWN, 0.03),
+            ("left clear button", box(162, 254, 45, 17), BUTTON, 0.5),
+            ("right clear button", box(406, 254, 45, 17), BUTTON, 0.5),
+        ]
+        for what, region, colour, least in checks:
+            found = share(window, region, colour)
+            if found < least:
+                fail(f"{what}: {found:.0%} of the pixels, expected at least {least:.0%}")
+
+        # openbox draws the icon at the left of its title bar, above the client area; the frame
+        # does not scale with the program.
+        # Its size follows the theme's title font, so count pixels rather than a share.
+        title = shot.crop((max(0, x0 - 10), max(0, y0 - 40), x0 + 60, y0))
+        yellow = sum(close_to(p, YELLOW, 40) for p in title.getdata())
+        if yellow < 20:
+            fail(f"no icon in the title bar ({yellow} yellow pixels)")
+
+        # The window manager's maximise is undone: the size stays, the state stays normal.
+        subprocess.run(
+            ["wmctrl", "-r", CAPTION, "-b", "add,maximized_vert,maximized_horz"],
+            env=env,
+            check=True,
+        )
+        time.sleep(1.0)
+        geometry = client.get_geometry()
+        state = client.get_full_property(conn.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+        maximised = {
+            conn.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+            conn.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+        }
+        if (geometry.width, geometry.height) != expected:
+            fail(f"after a maximise the client area is {(geometry.width, geometry.height)}")
+        if state and maximised & set(state.value):
+            fail("the window stayed maximised")
+
+        # Closing the window ends the program normally.
+        subprocess.run(["wmctrl", "-c", CAPTION], env=env, check=True)
+        try:
+            code = program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            fail("closing the window did not end the program")
+        if code != 0:
+            fail(f"the program ended with {code}")
+        print(
+            f"window {size[0]}x{size[1]} at scale {scale}: caption, colours, pictures, "
+            f"icon {sizes}, no maximise, close ends the program"
+        )
+    finally:
+        stop(server, program, wm)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,113 @@
+#include "frontends/qt/widgets.h"
+
+#include <QKeyEvent>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
+#include <optional>
+#include <qdrawutil.h>
+
+namespace {
+
+QString toQString(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}
+
+// The code of the character a key press would type, or nothing when the key is not typing:
+// Tab and Shift+Tab move the focus, Delete and keys without text edit or move as usual, and
+// Ctrl or Ctrl+Shift combinations are shortcuts (copy, paste, cut, select all, undo). Ctrl with
+// a keypad key still types (Ctrl+keypad "." inserts a period). A text of more than one UTF-16
+// unit can never be a digit, a comma or backspace, so it is typed as a code that is dropped.
+std::optional<std::int16_t> typedCode(const QKeyEvent &event)
+{
+    const int key = event.key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
+        return std::nullopt;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool shortcut = !(modifiers & Qt::KeypadModifier)
+        && (modifiers == Qt::ControlModifier
+            || modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+    if (shortcut)
+        return std::nullopt;
+    if (key == Qt::Key_Backspace)
+        return 8;
+    const QString text = event.text();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text.size() > 1)
+        return 0;
+    return static_cast<std::int16_t>(text.front().unicode());
+}
+
+} // namespace
+
+FieldEdit::FieldEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { m_field.raiseChange(); });
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (const auto code = typedCode(*event)) {
+        if (*code == 0 || m_field.raiseKeyPress(*code) == 0) {
+            event->accept(); // swallowed: the text stays and no change follows
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+QVariant FieldEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+std::u16string FieldEdit::Adapter::text() const { return m_edit.text().toStdU16String(); }
+
+void FieldEdit::Adapter::setText(std::u16string_view text)
+{
+    m_edit.setText(toQString(text));
+    raiseChange();
+}
+
+FlagLabel::FlagLabel(QWidget *parent)
+    : QLabel(parent)
+{ }
+
+std::u16string FlagLabel::Adapter::caption() const { return m_label.text().toStdU16String(); }
+
+void FlagLabel::Adapter::setCaption(std::u16string_view caption)
+{
+    m_label.setText(toQString(caption));
+}
+
+bool NoMaximise::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        auto *window = qobject_cast<QWidget *>(watched);
+        // Queued: the state change that is being delivered must finish first.
+        if (window && window->windowState().testFlag(Qt::WindowMaximized))
+            QMetaObject::invokeMethod(window, "showNormal", Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+ColouredButtonStyle::ColouredButtonStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{ }
+
+void ColouredButtonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+    QPainter *painter, const QWidget *widget) const
+{
+    if (element == PE_PanelButtonCommand) {
+        const bool sunken = option->state & (State_Sunken | State_On);
+        const QBrush fill = option->palette.brush(QPalette::Button);
+        qDrawWinButton(painter, option->rect, option->palette, sunken, &fill);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
