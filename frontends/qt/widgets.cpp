@@ -40,6 +40,16 @@ std::optional<std::int16_t> typedCode(const QKeyEvent &event)
     return static_cast<std::int16_t>(text.front().unicode());
 }
 
+// The keypad's decimal key, which types "." or "," by keyboard layout. Without Ctrl, Alt or Meta
+// it types the decimal comma in every field, whatever the layout.
+bool isKeypadDecimal(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return modifiers.testFlag(Qt::KeypadModifier)
+        && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        && (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
+}
+
 } // namespace
 
 FieldEdit::FieldEdit(QWidget *parent)
@@ -50,13 +60,19 @@ FieldEdit::FieldEdit(QWidget *parent)
 
 void FieldEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (const auto code = typedCode(*event)) {
+    std::optional<QKeyEvent> comma;
+    if (isKeypadDecimal(*event))
+        comma.emplace(QEvent::KeyPress, Qt::Key_Comma, event->modifiers() & ~Qt::KeypadModifier,
+            QStringLiteral(","), event->isAutoRepeat(), event->count());
+    QKeyEvent *typed = comma ? &*comma : event;
+    if (const auto code = typedCode(*typed)) {
         if (*code == 0 || m_field.raiseKeyPress(*code) == 0) {
             event->accept(); // swallowed: the text stays and no change follows
             return;
         }
     }
-    QLineEdit::keyPressEvent(event);
+    QLineEdit::keyPressEvent(typed);
+    event->setAccepted(typed->isAccepted());
 }
 
 QVariant FieldEdit::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -142,6 +142,10 @@ private slots:
                 continue;
             }
             QVERIFY2(info.bold(), qPrintable(name));
+            // Set where the test runs with a font configuration of its own.
+            if (const QString expected = qEnvironmentVariable("EXPECTED_BOLD_FAMILY");
+                !expected.isEmpty())
+                QCOMPARE(info.family(), expected);
             const qreal points =
                 c.font == layout::Font::Bold ? layout::kBoldPoints : layout::kFormulaPoints;
             if (arialMetric) {

@@ -171,6 +171,17 @@ private slots:
             << u"txtVin"_s << u"1"_s << typed(u"a"_s, Qt::MetaModifier) << u"1"_s;
         QTest::newRow("keypad digit passes")
             << u"txtVin"_s << u"1"_s << keys({ { Qt::Key_5, Qt::KeypadModifier } }) << u"15"_s;
+        QTest::newRow("keypad decimal key types a comma")
+            << u"txtVin"_s << u"1"_s
+            << keys({ { Qt::Key_Period, Qt::KeypadModifier }, { Qt::Key_5, Qt::KeypadModifier } })
+            << u"1,5"_s;
+        QTest::newRow("keypad decimal key of a comma layout")
+            << u"txtVin"_s << u"1"_s << keys({ { Qt::Key_Comma, Qt::KeypadModifier } }) << u"1,"_s;
+        QTest::newRow("keypad decimal key into an empty field dropped")
+            << u"txtVin"_s << u""_s << keys({ { Qt::Key_Period, Qt::KeypadModifier } }) << u""_s;
+        QTest::newRow("second keypad decimal key dropped")
+            << u"txtVrefC"_s << u"1,25"_s << keys({ { Qt::Key_Period, Qt::KeypadModifier } })
+            << u"1,25"_s;
         QTest::newRow("Ctrl+keypad period dropped")
             << u"txtVin"_s << u"1"_s
             << keys({ { Qt::Key_Period, Qt::KeypadModifier | Qt::ControlModifier } }) << u"1"_s;

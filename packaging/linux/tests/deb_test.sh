@@ -50,6 +50,11 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
     fail "Depends lacks '$lib (>= ...)': $depends"
 done
 
+# What no library dependency shows: the platform plugins and the face with Arial's metrics.
+for package in qt6-qpa-plugins fonts-liberation2; do
+  grep -qE "(^|, )$package(,|$| )" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+
 # File list: everything below /usr, owned by root, the program executable, the rest plain.
 while read -r mode owner _size _date _time path _; do
   case $path in
@@ -75,8 +80,12 @@ for pattern in '^\./usr/bin/[^/]+$' \
   grep -qE "$pattern" <<<"$listing" || fail "no file in the package matches $pattern"
 done
 
-# The unpacked files themselves.
+# The unpacked files themselves; the program finds its libraries in the system's places.
 dpkg-deb --extract "$deb" "$scratch/root"
+for binary in "$scratch"/root/usr/bin/*; do
+  paths=$(readelf -dW "$binary" | grep -E '\((RPATH|RUNPATH)\)' || true)
+  [ -z "$paths" ] || fail "$binary carries a library search path: $paths"
+done
 /usr/bin/python3 "$checker" "$scratch/root/usr" "$@" --stripped || failed=1
 
 exit "$failed"
