@@ -14,6 +14,7 @@ usage: atspi_test.py PROGRAM
 
 import ctypes
 import os
+import pathlib
 import signal
 import subprocess
 import sys
@@ -24,7 +25,9 @@ import pyatspi
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
-from xsession import fail, start_openbox, start_xvfb, stop, wait_for
+# The X helpers the real-window tests and the start-up benchmark share.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
+from xsession import fail, start_openbox, start_xvfb, stop, wait_for  # noqa: E402
 
 APP = "regler317"
 VREF = "Konstanter Strom: Referenzspannung Vref in Volt"

@@ -11,13 +11,17 @@ usage: real_window_test.py PROGRAM [--scale FACTOR] [--save PATH]
 
 import argparse
 import os
+import pathlib
 import subprocess
+import sys
 import time
 
 from PIL import ImageGrab
 from Xlib import X, Xatom, display as xdisplay
 
-from xsession import fail, find_client, start_openbox, start_xvfb, stop, wait_for
+# The X helpers the real-window tests and the start-up benchmark share.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
+from xsession import fail, find_client, start_openbox, start_xvfb, stop, wait_for  # noqa: E402
 
 CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 CLIENT = (473, 277)

@@ -8,12 +8,15 @@ usage: start_test.py PROGRAM
 """
 
 import os
+import pathlib
 import subprocess
 import sys
 
 from Xlib import X, display as xdisplay
 
-from xsession import fail, find_client, start_xvfb, stop, wait_for
+# The X helpers the real-window tests and the start-up benchmark share.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
+from xsession import fail, find_client, start_xvfb, stop, wait_for  # noqa: E402
 
 CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 NO_DISPLAY = (
