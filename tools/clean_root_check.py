@@ -64,6 +64,7 @@ class CleanRoot:
     MOUNTS = ("proc", "sys", "dev", "dev/pts", "tmp/.X11-unix")
 
     def __enter__(self):
+        CACHE.mkdir(parents=True, exist_ok=True)
         self.path = pathlib.Path(tempfile.mkdtemp(prefix="root.", dir=CACHE))
         subprocess.run(["tar", "-C", self.path, "-xf", base_tarball()], check=True)
         for name in ("etc/resolv.conf", "etc/apt/sources.list.d/debian.sources"):

@@ -20,8 +20,8 @@ test_packages=(
   xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core
   # the sanitizer and fuzzing build (clang with its runtimes), the hardening check
   clang libclang-rt-14-dev devscripts
-  # packaging: windres, the desktop entry and AppStream validators, dpkg-shlibdeps
-  binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
+  # packaging: windres, the desktop entry and AppStream validators, dpkg-shlibdeps, lintian
+  binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev lintian
   # the accessibility test: a private session bus, the AT-SPI bus and registry, pyatspi
   dbus-daemon at-spi2-core python3-pyatspi
   # format and lint checks of C++, shell and Python

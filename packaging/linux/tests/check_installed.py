@@ -9,6 +9,7 @@ icon theme. Every file below PREFIX has to be one of those.
 """
 
 import configparser
+import gzip
 import pathlib
 import re
 import struct
@@ -200,6 +201,24 @@ def main():
             "Permission is hereby granted, free of charge" in text,
             f"{copyright_file} lacks the licence text",
         )
+
+    # The changelog and the manual page, compressed; the package's lintian overrides.
+    changelog = prefix / "share/doc" / program / "changelog.gz"
+    if check(changelog.is_file(), f"no {changelog}"):
+        checked.add(changelog)
+        first = gzip.decompress(changelog.read_bytes()).decode("utf-8").splitlines()[0]
+        check(
+            first.startswith(f"{program} ({version}) "),
+            f"{changelog} starts with {first!r}, not the program's version {version}",
+        )
+    manual = prefix / "share/man/man1" / f"{program}.1.gz"
+    if check(manual.is_file(), f"no {manual}"):
+        checked.add(manual)
+        page = gzip.decompress(manual.read_bytes()).decode("utf-8")
+        check(f"\n{program} \\- " in page, f"{manual} does not name {program}")
+    overrides = prefix / "share/lintian/overrides" / program
+    if check(overrides.is_file(), f"no {overrides}"):
+        checked.add(overrides)
 
     icon_name = desktop.get("Icon", "")
     icons = sorted((prefix / "share/icons/hicolor").glob(f"*/apps/{icon_name}.png"))

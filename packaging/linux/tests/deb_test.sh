@@ -55,6 +55,13 @@ for package in qt6-qpa-plugins fonts-liberation2; do
   grep -qE "(^|, )$package(,|$| )" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
+# Lintian, Debian's package checker, finds nothing at all: no error, warning, information or
+# pedantic note (the German words it takes for misspellings are overridden in the package).
+if ! report=$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" 2>&1); then
+  fail "lintian:
+$report"
+fi
+
 # File list: everything below /usr, owned by root, the program executable, the rest plain.
 while read -r mode owner _size _date _time path _; do
   case $path in

@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# Strips a binary for the package as Debian's own packages are stripped: symbols not needed for
+# relocation, and the compilers' .comment and .note sections; the build id stays.
+exec strip --remove-section=.comment --remove-section=.note --strip-unneeded "$@"
