@@ -67,9 +67,12 @@ class CleanRoot:
         CACHE.mkdir(parents=True, exist_ok=True)
         self.path = pathlib.Path(tempfile.mkdtemp(prefix="root.", dir=CACHE))
         subprocess.run(["tar", "-C", self.path, "-xf", base_tarball()], check=True)
-        for name in ("etc/resolv.conf", "etc/apt/sources.list.d/debian.sources"):
+        # The host's archive and name resolution; the archive once, not twice.
+        for name in ("etc/resolv.conf", "etc/hosts", "etc/apt/sources.list.d/debian.sources"):
             if pathlib.Path("/", name).exists():
                 shutil.copy(pathlib.Path("/", name), self.path / name)
+        if (self.path / "etc/apt/sources.list.d/debian.sources").exists():
+            (self.path / "etc/apt/sources.list").unlink(missing_ok=True)
         (self.path / "tmp/.X11-unix").mkdir(parents=True, exist_ok=True)
         self.mounted = []
         for name in self.MOUNTS:
