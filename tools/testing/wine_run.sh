@@ -8,9 +8,10 @@
 # without an X server (the widget tests); the prefix then serves headless runs only. Without it,
 # Wine draws on $DISPLAY.
 #
-# A persistent wineserver is started first with its output on /dev/null: a server that Wine
-# starts by itself inherits the caller's output and keeps ctest waiting seconds after each test.
-# It ends by itself half a minute after its last program.
+# A persistent wineserver and Wine's system services (started by wineboot) are started first with
+# their output on /dev/null: started by the program's own Wine, they would inherit the caller's
+# output and keep ctest waiting until they end. They end by themselves half a minute after the
+# last program.
 set -euo pipefail
 headless=false
 if [ "${1:-}" = --headless ]; then
@@ -39,7 +40,9 @@ if [ ! -f "$prefix/system.reg" ]; then
   fi
   wineserver -w
 fi
-wineserver -p30 </dev/null >/dev/null 2>&1 || true
+if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
+  wineboot </dev/null >/dev/null 2>&1 9>&-
+fi
 flock -u 9
 exec 9>&-
 
