@@ -38,10 +38,15 @@ CharRoute routeChar(WPARAM character, LPARAM keyData, bool ctrl, bool alt)
         default:
             break;
         }
-    } else if (fromKeypadDecimal(keyData) && (character == L'.' || character == L',')) {
-        return { CharRoute::Typed, u',' };
+    } else if (fromKeypadDecimal(keyData)) {
+        return { CharRoute::KeypadDecimal, 0 };
     }
     return { CharRoute::Typed, static_cast<std::int16_t>(character) };
+}
+
+bool keypadComma(WPARAM virtualKey, bool ctrl, bool alt)
+{
+    return virtualKey == VK_DECIMAL && !ctrl && !alt;
 }
 
 Field::Field(HWND edit)
@@ -70,6 +75,10 @@ LRESULT CALLBACK Field::subclassProc(
 {
     auto *field = reinterpret_cast<Field *>(data);
     switch (message) {
+    case WM_KEYDOWN:
+        if (keypadComma(wParam, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0))
+            return field->typed(u',', lParam);
+        break;
     case WM_CHAR:
         return field->onChar(wParam, lParam);
     case WM_UNICHAR:
@@ -112,10 +121,17 @@ LRESULT Field::onChar(WPARAM character, LPARAM keyData)
         return 0;
     case CharRoute::EditCommand:
         return DefSubclassProc(m_edit, WM_CHAR, character, keyData);
+    case CharRoute::KeypadDecimal:
+        return 0;
     case CharRoute::Typed:
         break;
     }
-    const std::int16_t code = route.code == 0 ? 0 : raiseKeyPress(route.code);
+    return typed(route.code, keyData);
+}
+
+LRESULT Field::typed(std::int16_t typedCode, LPARAM keyData)
+{
+    const std::int16_t code = typedCode == 0 ? 0 : raiseKeyPress(typedCode);
     if (code == 0)
         return 0; // dropped: the text stays and no change follows
     return DefSubclassProc(

@@ -18,6 +18,7 @@ struct CharRoute
         Typed, // a typed character: it meets the keystroke handler
         EditCommand, // Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z: the edit copies, cuts, pastes or undoes
         SelectAll, // Ctrl+A, which the plain edit control does not know
+        KeypadDecimal, // the keypad's decimal key: its comma was typed when the key went down
     };
     Kind kind;
     std::int16_t code; // for Typed
@@ -26,9 +27,13 @@ struct CharRoute
 // Decides from the character, its key data (lParam of WM_CHAR) and the Ctrl and Alt keys. With
 // Ctrl down and Alt up (AltGr is Ctrl+Alt and types), the edit's own command codes pass unfiltered
 // and every other code meets the filter, which drops all control characters but backspace. The
-// keypad's decimal key types the comma on every keyboard layout; the main period stays a period.
-// A code beyond one UTF-16 unit is typed as 0, which is dropped.
+// character of the keypad's decimal key (a period or a comma, as the layout has it) is dropped:
+// the field typed a comma when the key went down (keypadComma), on every layout, also on those
+// that give the key no character. A code beyond one UTF-16 unit is typed as 0, which is dropped.
 [[nodiscard]] CharRoute routeChar(WPARAM character, LPARAM keyData, bool ctrl, bool alt);
+
+// Whether a WM_KEYDOWN types the comma: the keypad's decimal key without Ctrl and Alt.
+[[nodiscard]] bool keypadComma(WPARAM virtualKey, bool ctrl, bool alt);
 
 // A text field on an EDIT control. The window sends every EN_CHANGE of the edit to
 // raiseChange(): a user's edit raises it once the text has changed, and so does setText, as
@@ -51,6 +56,8 @@ private:
     static LRESULT CALLBACK subclassProc(
         HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
     LRESULT onChar(WPARAM character, LPARAM keyData);
+    // A typed character: through the keystroke handler into the edit, or dropped.
+    LRESULT typed(std::int16_t code, LPARAM keyData);
 
     HWND m_edit;
 };
