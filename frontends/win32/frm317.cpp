@@ -250,7 +250,6 @@ BOOL Frm317::onCreate(HWND hwnd, LPCREATESTRUCT)
 
 void Frm317::buildControls()
 {
-    std::vector<std::pair<HWND, std::wstring>> accessibleNames;
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control &control = layout::kControls[i];
         const auto [windowClass, style] = classAndStyle(control);
@@ -269,7 +268,7 @@ void Frm317::buildControls()
             m_flags.emplace(control.name, std::make_unique<Flag>(hwnd));
         }
         if (!control.accessibleName.empty())
-            accessibleNames.emplace_back(hwnd, wide(control.accessibleName));
+            m_accessibleNames.emplace_back(hwnd, wide(control.accessibleName));
     }
     // Tab walks the z-order: the focusable controls on top in the focus order, the labels and
     // pictures beneath them (the "=" labels reach under their fields).
@@ -279,7 +278,7 @@ void Frm317::buildControls()
         SetWindowPos(hwnd, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = hwnd;
     }
-    setAccessibleNames(accessibleNames);
+    m_accessibleNamesTaken = setAccessibleNames(m_accessibleNames);
 }
 
 void Frm317::applyDpi()
@@ -314,10 +313,14 @@ void Frm317::applyDpi()
     m_bigIcon = std::move(big);
     m_smallIcon = std::move(small);
 
-    RECT frame { 0, 0, scale(layout::kClientWidth), scale(layout::kClientHeight) };
-    AdjustWindowRectExForDpi(&frame, kFrameStyle, FALSE, 0, m_dpi);
-    SetWindowPos(m_hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The client area at the new density, inside the frame as it is drawn now.
+    RECT window, client;
+    GetWindowRect(m_hwnd, &window);
+    GetClientRect(m_hwnd, &client);
+    const int frameWidth = (window.right - window.left) - client.right;
+    const int frameHeight = (window.bottom - window.top) - client.bottom;
+    SetWindowPos(m_hwnd, nullptr, 0, 0, scale(layout::kClientWidth) + frameWidth,
+        scale(layout::kClientHeight) + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(m_hwnd, nullptr, TRUE);
 }
 

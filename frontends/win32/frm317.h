@@ -43,6 +43,14 @@ public:
     [[nodiscard]] Field *field(std::string_view name) const;
     [[nodiscard]] Flag *flag(std::string_view name) const;
     [[nodiscard]] UINT dpi() const { return m_dpi; }
+    // The tooltip control that shows the table's tooltips.
+    [[nodiscard]] HWND tooltip() const { return m_tooltip; }
+    // The accessible names handed to the accessibility service, and how many it took.
+    [[nodiscard]] const std::vector<std::pair<HWND, std::wstring>> &accessibleNames() const
+    {
+        return m_accessibleNames;
+    }
+    [[nodiscard]] int accessibleNamesTaken() const { return m_accessibleNamesTaken; }
 
     // Runs the message loop until WM_QUIT; dialog keys (Tab, Shift+Tab) through IsDialogMessageW.
     static int run(HWND window);
@@ -79,6 +87,8 @@ private:
     HWND m_tooltip = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     bool m_comInitialised = false;
+    std::vector<std::pair<HWND, std::wstring>> m_accessibleNames;
+    int m_accessibleNamesTaken = 0;
 
     std::map<std::string_view, HWND> m_controls;
     std::map<HWND, std::size_t> m_tableIndex; // control -> its entry in layout::kControls
