@@ -451,9 +451,10 @@ void Frm317::onDrawItem(HWND, const DRAWITEMSTRUCT *item)
 
 void Frm317::onSize(HWND hwnd, UINT state, int, int)
 {
-    // The window offers no maximise; where a window manager maximises it anyway, it goes back.
+    // The window offers no maximise; where a window manager maximises it anyway, it goes back,
+    // once the maximise under way has ended.
     if (state == SIZE_MAXIMIZED)
-        ShowWindow(hwnd, SW_RESTORE);
+        PostMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 void Frm317::onDestroy(HWND)
