@@ -74,27 +74,37 @@ LRESULT CALLBACK Field::subclassProc(
     HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data)
 {
     auto *field = reinterpret_cast<Field *>(data);
+    // Nothing may unwind through the system's code that called us (see Frm317::windowProc).
+    try {
+        return field->handle(hwnd, message, wParam, lParam, id);
+    } catch (...) {
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT Field::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id)
+{
     switch (message) {
     case WM_KEYDOWN:
         if (keypadComma(wParam, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0))
-            return field->typed(u',', lParam);
+            return typed(u',', lParam);
         break;
     case WM_CHAR:
-        return field->onChar(wParam, lParam);
+        return onChar(wParam, lParam);
     case WM_UNICHAR:
         // Characters sent as UTF-32 meet the filter unit by unit like typed ones.
         if (wParam == UNICODE_NOCHAR)
             return TRUE;
         if (wParam > 0xffff) {
             const WPARAM c = wParam - 0x10000;
-            field->onChar(0xd800 + (c >> 10), lParam);
-            field->onChar(0xdc00 + (c & 0x3ff), lParam);
+            onChar(0xd800 + (c >> 10), lParam);
+            onChar(0xdc00 + (c & 0x3ff), lParam);
         } else {
-            field->onChar(wParam, lParam);
+            onChar(wParam, lParam);
         }
         return FALSE;
     case WM_IME_CHAR:
-        return field->onChar(wParam, lParam);
+        return onChar(wParam, lParam);
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_COMPOSITION:
     case WM_IME_ENDCOMPOSITION:

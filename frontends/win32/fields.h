@@ -55,6 +55,7 @@ public:
 private:
     static LRESULT CALLBACK subclassProc(
         HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
+    LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id);
     LRESULT onChar(WPARAM character, LPARAM keyData);
     // A typed character: through the keystroke handler into the edit, or dropped.
     LRESULT typed(std::int16_t code, LPARAM keyData);
