@@ -17,19 +17,31 @@ function(regler317_defaults target)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
 
-    if(ENABLE_SANITIZERS)
+    if(WIN32)
+        # PE (mingw-w64): Unicode Win32 functions, headers of Windows 10, whose per-monitor DPI
+        # functions the window uses.
+        target_compile_definitions(${target} PRIVATE
+            UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+        # Each function and datum in its own section, so that the linker drops what the program
+        # never calls of the statically linked runtimes.
+        target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            # The C and C++ runtimes linked in: the program needs no DLL beyond the system's (and
+            # without them Wine ends it silently). The loader may place it anywhere in the 64-bit
+            # space (ASLR with high entropy) and never executes its data (NX).
+            target_link_options(${target} PRIVATE -static LINKER:--gc-sections
+                LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
+        endif()
+        if(ENABLE_HARDENING)
+            # The stack protector's runtime (libssp) is linked in statically as well.
+            target_compile_options(${target} PRIVATE -fstack-protector-strong)
+            target_link_options(${target} PRIVATE -fstack-protector-strong)
+        endif()
+    elseif(ENABLE_SANITIZERS)
         target_compile_options(${target} PRIVATE
             -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
-    elseif(ENABLE_HARDENING AND WIN32)
-        # PE: the loader may place the program anywhere in the 64-bit space (ASLR with high
-        # entropy) and never executes its data (NX). The C and C++ runtimes are linked in, so the
-        # program needs no DLL beyond the system's.
-        get_target_property(type ${target} TYPE)
-        if(type STREQUAL "EXECUTABLE")
-            target_link_options(${target} PRIVATE -static
-                LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
-        endif()
     elseif(ENABLE_HARDENING)
         # GCC or Clang on ELF, as Debian builds its packages. _FORTIFY_SOURCE needs optimisation.
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian 12 packages the project needs, in one list of two parts: what building and running
-# the program takes (run.sh), and what the tests add (test.sh). Installs what is missing and
+# the program takes (run.sh), and what the tests add (test.sh), the Windows build under Wine
+# among them. Installs what is missing and
 # nothing else; as a plain user it asks sudo for apt-get and for nothing more.
 #
 # usage: tools/deps.sh run|test
@@ -20,8 +21,12 @@ test_packages=(
   xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core
   # the sanitizer and fuzzing build (clang with its runtimes), the hardening check
   clang libclang-rt-14-dev devscripts
-  # packaging: windres, the desktop entry and AppStream validators, dpkg-shlibdeps, lintian
-  binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev lintian
+  # packaging: the desktop entry and AppStream validators, dpkg-shlibdeps, lintian
+  desktop-file-utils appstream dpkg-dev lintian
+  # the Windows program: mingw-w64's C++ compiler (-posix threads) with windres, GoogleTest's
+  # sources to cross-build, Wine to run the tests (64-bit only), Debian's PIL for the baked
+  # pictures
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
   # the accessibility test: a private session bus, the AT-SPI bus and registry, pyatspi
   dbus-daemon at-spi2-core python3-pyatspi
   # format and lint checks of C++, shell and Python

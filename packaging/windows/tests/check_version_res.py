@@ -1,19 +1,22 @@
 #!/usr/bin/python3
-"""Compiles the generated .rc with mingw's windres and reads the compiled resources back.
+"""Reads the resources back from the built program file and checks its version record, icon and
+manifest.
 
-usage: check_version_res.py WINDRES RC_FILE ICO_FILE OUT_RES VERSION KEY=VALUE...
+usage: check_version_res.py PROGRAM ICO_FILE VERSION KEY=VALUE...
 
 VERSION is the dotted four-part number the fixed part must carry; each KEY=VALUE is a string the
-German string table must hold, and it must hold no others.
+German string table must hold, and it must hold no others. ICO_FILE is the icon the program must
+carry, picture for picture.
 """
 
 import struct
-import subprocess
 import sys
 
+RT_BITMAP = 2
 RT_ICON = 3
 RT_GROUP_ICON = 14
 RT_VERSION = 16
+RT_MANIFEST = 24
 LANG_GERMAN_GERMANY = 0x0407
 CODE_PAGE_UTF16 = 1200
 VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
@@ -34,36 +37,59 @@ def align4(offset):
     return (offset + 3) & ~3
 
 
-def read_name(data, offset):
-    """A resource type or name in a .res header: 0xFFFF and a number, or a UTF-16 string."""
-    (first,) = struct.unpack_from("<H", data, offset)
-    if first == 0xFFFF:
-        (number,) = struct.unpack_from("<H", data, offset + 2)
-        return number, offset + 4
-    end = offset
-    while struct.unpack_from("<H", data, end)[0] != 0:
-        end += 2
-    return data[offset:end].decode("utf-16-le"), end + 2
+def pe_sections(data):
+    """The section table of a PE file: [(name, virtual address, virtual size, file offset)]."""
+    check(data[:2] == b"MZ", "not an MZ executable")
+    (pe,) = struct.unpack_from("<I", data, 0x3C)
+    check(data[pe : pe + 4] == b"PE\0\0", "no PE signature")
+    _machine, count, _time, _symbols, _nsymbols, optional_size = struct.unpack_from(
+        "<HHIIIH", data, pe + 4
+    )
+    table = pe + 24 + optional_size
+    sections = []
+    for i in range(count):
+        name, vsize, vaddr, _raw_size, raw_offset = struct.unpack_from(
+            "<8sIIII", data, table + 40 * i
+        )
+        sections.append((name.rstrip(b"\0").decode(), vaddr, vsize, raw_offset))
+    return sections
+
+
+def read_resource_name(data, base, value):
+    """A resource directory entry's name: a number, or a UTF-16 string at an offset from base."""
+    if value & 0x80000000:
+        offset = base + (value & 0x7FFFFFFF)
+        (length,) = struct.unpack_from("<H", data, offset)
+        return data[offset + 2 : offset + 2 + 2 * length].decode("utf-16-le")
+    return value
 
 
 def read_res(data):
-    """Every resource of a .res file as {(type, name, language): bytes}."""
+    """Every resource of a PE file as {(type, name, language): bytes}.
+
+    The .rsrc section is a tree of three levels of directories (type, name, language) whose
+    leaves point to the data by virtual address.
+    """
     resources = {}
-    offset = 0
-    while offset < len(data):
-        data_size, header_size = struct.unpack_from("<II", data, offset)
-        kind, pos = read_name(data, offset + 8)
-        name, pos = read_name(data, pos)
-        pos = align4(pos)
-        _data_version, _flags, language = struct.unpack_from("<IHH", data, pos)
-        body_start = offset + header_size
-        body = data[body_start : body_start + data_size]
-        # A .res file starts with an empty entry that only marks the format.
-        if not (data_size == 0 and kind == 0 and name == 0):
-            key = (kind, name, language)
-            check(key not in resources, f"resource {key} appears twice")
-            resources[key] = body
-        offset = align4(body_start + data_size)
+    rsrc = [s for s in pe_sections(data) if s[0] == ".rsrc"]
+    if not check(len(rsrc) == 1, "the program has no resource section"):
+        return resources
+    _name, vaddr, _vsize, base = rsrc[0]
+
+    def entries(offset):
+        named, numbered = struct.unpack_from("<HH", data, base + offset + 12)
+        for i in range(named + numbered):
+            name, target = struct.unpack_from("<II", data, base + offset + 16 + 8 * i)
+            yield read_resource_name(data, base, name), target
+
+    for kind, kinds in entries(0):
+        for name, names in entries(kinds & 0x7FFFFFFF):
+            for language, leaf in entries(names & 0x7FFFFFFF):
+                rva, size, _code_page, _reserved = struct.unpack_from("<IIII", data, base + leaf)
+                start = base + rva - vaddr
+                key = (kind, name, language)
+                check(key not in resources, f"resource {key} appears twice")
+                resources[key] = data[start : start + size]
     return resources
 
 
@@ -186,63 +212,58 @@ def read_ico(data):
 
 def check_icon(resources, ico):
     groups = [key for key in resources if key[0] == RT_GROUP_ICON]
-    if not check(
-        groups == [(RT_GROUP_ICON, "IDI_ICON1", LANG_GERMAN_GERMANY)],
-        f"expected the icon group IDI_ICON1; found {groups}",
-    ):
+    if not check(len(groups) == 1, f"expected one icon group; found {groups}"):
         return
     group = resources[groups[0]]
     _reserved, kind, count = struct.unpack_from("<HHH", group, 0)
     check(kind == 1, "icon group is not of type icon")
     pictures = read_ico(ico)
     check(count == len(pictures), f"icon group holds {count} pictures, the .ico {len(pictures)}")
+    sizes = []
     for i in range(min(count, len(pictures))):
         entry = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
         icon_id = entry[7]
         want_entry, want_picture = pictures[i]
+        sizes.append((entry[0], entry[1]))
         check(entry[:6] == want_entry, f"icon {i}: group entry {entry[:6]}, .ico {want_entry}")
-        picture = resources.get((RT_ICON, icon_id, LANG_GERMAN_GERMANY))
+        picture = resources.get((RT_ICON, icon_id, groups[0][2]))
         check(picture == want_picture, f"icon {i} (id {icon_id}) differs from the .ico picture")
+    # The drawing and its 2x drawing (140 x 144).
+    check(sizes == [(70, 72), (140, 144)], f"icon sizes {sizes}")
+
+
+def check_manifest(resources):
+    manifests = [key for key in resources if key[0] == RT_MANIFEST]
+    if not check(
+        [key[:2] for key in manifests] == [(RT_MANIFEST, 1)],
+        f"expected the process manifest (id 1); found {manifests}",
+    ):
+        return
+    text = resources[manifests[0]].decode("utf-8")
+    check("<dpiAwareness" in text and "PerMonitorV2" in text, "no per-monitor DPI awareness")
+    check('level="asInvoker"' in text, "the manifest asks for other rights than the user's")
 
 
 def main():
-    windres, rc_file, ico_file, out_res, version = sys.argv[1:6]
-    strings = dict(arg.split("=", 1) for arg in sys.argv[6:])
-
-    # windres looks for mingw's gcc to preprocess with; the resource script needs no Windows
-    # headers, so the system's C preprocessor does.
-    compiled = subprocess.run(
-        [
-            windres,
-            "--preprocessor=cpp",
-            "--preprocessor-arg=-xc",
-            "--preprocessor-arg=-DRC_INVOKED",
-            "--input",
-            rc_file,
-            "--output",
-            out_res,
-            "--output-format",
-            "res",
-        ]
-    )
-    if compiled.returncode != 0:
-        print(f"FAIL: {windres} could not compile {rc_file}")
-        return 1
-    with open(out_res, "rb") as f:
+    program, ico_file, version = sys.argv[1:4]
+    strings = dict(arg.split("=", 1) for arg in sys.argv[4:])
+    with open(program, "rb") as f:
         resources = read_res(f.read())
     with open(ico_file, "rb") as f:
         ico = f.read()
 
     check_version(resources, version, strings)
     check_icon(resources, ico)
+    check_manifest(resources)
     kinds = sorted({key[0] for key in resources})
-    check(kinds == sorted([RT_ICON, RT_GROUP_ICON, RT_VERSION]), f"resource types {kinds}")
+    want = sorted([RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST])
+    check(kinds == want, f"resource types {kinds}, expected {want}")
 
     for failure in failures:
         print(f"FAIL: {failure}")
     if failures:
         return 1
-    print(f"{rc_file}: version {version}, {len(strings)} strings, icon: all as expected")
+    print(f"{program}: version {version}, {len(strings)} strings, icon, manifest: all as expected")
     return 0
 
 

@@ -1,0 +1,22 @@
+#include "frontends/win32/accessibility.h"
+
+#include <initguid.h>
+#include <oleacc.h>
+
+namespace win32 {
+
+int setAccessibleNames(const std::vector<std::pair<HWND, std::wstring>> &names)
+{
+    IAccPropServices *service = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+            IID_IAccPropServices, reinterpret_cast<void **>(&service))))
+        return 0;
+    int taken = 0;
+    for (const auto &[hwnd, name] : names)
+        taken += SUCCEEDED(service->SetHwndPropStr(
+            hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str()));
+    service->Release();
+    return taken;
+}
+
+} // namespace win32

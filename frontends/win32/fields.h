@@ -1,0 +1,82 @@
+#pragma once
+
+// The Win32 side of the calculators' form: an EDIT control that implements calc::TextField and a
+// hidden STATIC label that implements calc::CaptionLabel.
+
+#include "calc/form.h"
+
+#include <cstdint>
+#include <optional>
+#include <windows.h>
+
+namespace win32 {
+
+// What a WM_CHAR in a field stands for.
+struct CharRoute
+{
+    enum Kind : std::uint8_t {
+        Typed, // a typed character: it meets the keystroke handler
+        EditCommand, // Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z: the edit copies, cuts, pastes or undoes
+        SelectAll, // Ctrl+A, which the plain edit control does not know
+        KeypadDecimal, // the keypad's decimal key: its comma was typed when the key went down
+    };
+    Kind kind;
+    std::int16_t code; // for Typed
+};
+
+// Decides from the character, its key data (lParam of WM_CHAR) and the Ctrl and Alt keys. With
+// Ctrl down and Alt up (AltGr is Ctrl+Alt and types), the edit's own command codes pass unfiltered
+// and every other code meets the filter, which drops all control characters but backspace. The
+// character of the keypad's decimal key (a period or a comma, as the layout has it) is dropped:
+// the field typed a comma when the key went down (keypadComma), on every layout, also on those
+// that give the key no character. A code beyond one UTF-16 unit is typed as 0, which is dropped.
+[[nodiscard]] CharRoute routeChar(WPARAM character, LPARAM keyData, bool ctrl, bool alt);
+
+// Whether a WM_KEYDOWN types the comma: the keypad's decimal key without Ctrl and Alt.
+[[nodiscard]] bool keypadComma(WPARAM virtualKey, bool ctrl, bool alt);
+
+// A text field on an EDIT control. The window sends every EN_CHANGE of the edit to
+// raiseChange(): a user's edit raises it once the text has changed, and so does setText, as
+// SetWindowTextW notifies before it returns, also for an unchanged text. Typed characters pass the
+// keystroke handler in the edit's subclass.
+class Field final : public calc::TextField
+{
+public:
+    // Subclasses edit; the field must outlive the control's subclass or the control.
+    explicit Field(HWND edit);
+    ~Field() override;
+    Field(const Field &) = delete;
+    Field &operator=(const Field &) = delete;
+
+    [[nodiscard]] HWND hwnd() const { return m_edit; }
+    [[nodiscard]] std::u16string text() const override;
+    void setText(std::u16string_view text) override;
+
+private:
+    static LRESULT CALLBACK subclassProc(
+        HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
+    LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id);
+    LRESULT onChar(WPARAM character, LPARAM keyData);
+    // A typed character: through the keystroke handler into the edit, or dropped.
+    LRESULT typed(std::int16_t code, LPARAM keyData);
+
+    HWND m_edit;
+};
+
+// A flag: a hidden STATIC label whose caption is "0" or "1".
+class Flag final : public calc::CaptionLabel
+{
+public:
+    explicit Flag(HWND label)
+        : m_label(label)
+    { }
+
+    [[nodiscard]] HWND hwnd() const { return m_label; }
+    [[nodiscard]] std::u16string caption() const override;
+    void setCaption(std::u16string_view caption) override;
+
+private:
+    HWND m_label;
+};
+
+} // namespace win32

@@ -1,0 +1,11 @@
+#pragma once
+
+// Resource ids of the Windows program, for the resource scripts and the C++ code alike.
+
+#define IDI_PROGRAM 1 // the program icon: 70 x 72 and its 2x drawing, 140 x 144
+
+// The pictures, decoded from the JPEGs at build time; the 2x drawings for dense screens.
+#define IDB_CONSTANT_VOLTAGE 101
+#define IDB_CONSTANT_VOLTAGE_2X 102
+#define IDB_CONSTANT_CURRENT 103
+#define IDB_CONSTANT_CURRENT_2X 104

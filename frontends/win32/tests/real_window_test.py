@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""The built Windows program in a real X window under Wine, Xvfb and openbox.
+
+Checks that the window maps with its caption and client size, that a screenshot shows the orange
+back colour, both circuit pictures pixel for pixel as PIL decodes their JPEGs, the buttons'
+colour and the icon in the title bar, that a maximise through the window manager is undone, and
+that closing the window ends the program. --dpi 192 runs it at twice the density (Wine's
+LogPixels) in a prefix of its own. With --save PATH it also writes the screenshot of the framed
+window (for the README).
+
+usage: real_window_test.py WINE_RUN PREFIX PROGRAM IMAGES_DIR [--dpi DPI] [--save PATH]
+"""
+
+import argparse
+import os
+import pathlib
+import subprocess
+import sys
+import time
+
+from PIL import Image, ImageGrab
+from Xlib import X, Xatom, display as xdisplay
+
+# The X helpers the real-window tests and the start-up benchmark share.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
+from xsession import fail, find_client, start_openbox, start_xvfb, stop, wait_for  # noqa: E402
+
+CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
+CLIENT = (473, 277)
+ORANGE = (255, 192, 128)
+BUTTON = (255, 128, 128)
+YELLOW = (255, 255, 0)  # the icon's ground
+PICTURES = {"constant_voltage": (40, 24), "constant_current": (276, 24)}  # Image1, Image2
+
+
+def close_to(pixel, colour, tolerance=24):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel[:3], colour))
+
+
+def share(image, box, colour, tolerance=0):
+    pixels = list(image.crop(box).getdata())
+    return sum(close_to(p, colour, tolerance) for p in pixels) / len(pixels)
+
+
+def wine(args, prefix, *command, env=None, **kwargs):
+    return subprocess.run([args.wine_run, prefix, *command], env=env, **kwargs)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("wine_run")
+    parser.add_argument("prefix")
+    parser.add_argument("program")
+    parser.add_argument("images")
+    parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("--save")
+    args = parser.parse_args()
+    scale = args.dpi / 96
+    prefix = args.prefix if args.dpi == 96 else f"{args.prefix}-{args.dpi}"
+
+    server, name = start_xvfb()
+    env = dict(os.environ, DISPLAY=name)
+    env.pop("WAYLAND_DISPLAY", None)
+    wm = program = None
+    try:
+        conn = xdisplay.Display(name)
+        root = conn.screen().root
+        wm = start_openbox(conn, env)
+        # The density Wine reports to programs: its own registry value.
+        wine(
+            args,
+            prefix,
+            "reg",
+            "add",
+            r"HKCU\Control Panel\Desktop",
+            "/v",
+            "LogPixels",
+            "/t",
+            "REG_DWORD",
+            "/d",
+            str(args.dpi),
+            "/f",
+            env=env,
+            check=True,
+            stdout=subprocess.DEVNULL,
+        )
+
+        program = subprocess.Popen([args.wine_run, prefix, args.program], env=env)
+        client = wait_for("the window", lambda: find_client(conn, CAPTION), seconds=90)
+        wait_for("the window to map", lambda: client.get_attributes().map_state == X.IsViewable)
+        time.sleep(1.5)  # let the first frame be drawn
+
+        geometry = client.get_geometry()
+        size = (geometry.width, geometry.height)
+        expected = (round(CLIENT[0] * scale), round(CLIENT[1] * scale))
+        if size != expected:
+            fail(f"client area {size}, expected {expected}")
+
+        icon = client.get_full_property(conn.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+        if not icon:
+            fail("the window has no icon")
+        sizes, at = [], 0
+        while at + 2 <= len(icon.value):
+            w, h = icon.value[at], icon.value[at + 1]
+            sizes.append((w, h))
+            at += 2 + w * h
+        wanted = (round(70 * scale), round(72 * scale))  # the 2x drawing on dense screens
+        if wanted not in sizes:
+            fail(f"no {wanted[0]}x{wanted[1]} icon among {sizes}")
+
+        origin = client.translate_coords(root, 0, 0)
+        x0, y0 = -origin.x, -origin.y
+        shot = ImageGrab.grab(xdisplay=name).convert("RGB")
+        window = shot.crop((x0, y0, x0 + size[0], y0 + size[1]))
+        if args.save:
+            frame_top = max(0, y0 - round(40 * scale))
+            frame = shot.crop((max(0, x0 - 8), frame_top, x0 + size[0] + 8, y0 + size[1] + 8))
+            frame.save(args.save)
+
+        def box(x, y, w, h):  # a box in window pixels at 96 dpi
+            return tuple(round(v * scale) for v in (x, y, x + w, y + h))
+
+        checks = [
+            ("orange back colour", box(235, 150, 10, 10), ORANGE, 1.0),
+            ("orange at the bottom right", box(456, 250, 15, 25), ORANGE, 1.0),
+            ("left clear button", box(162, 254, 45, 17), BUTTON, 0.8),
+            ("right clear button", box(406, 254, 45, 17), BUTTON, 0.8),
+        ]
+        for what, region, colour, least in checks:
+            found = share(window, region, colour)
+            if found < least:
+                fail(f"{what}: {found:.0%} of the pixels, expected at least {least:.0%}")
+
+        # The pictures: exactly the pixels that PIL decodes from the JPEG (the 2x drawing at 192
+        # dpi).
+        for stem, (x, y) in PICTURES.items():
+            suffix = "@2x" if args.dpi == 192 else ""
+            with Image.open(os.path.join(args.images, f"{stem}{suffix}.jpg")) as jpeg:
+                want = jpeg.convert("RGB")
+            shown = window.crop(box(x, y, 152, 114))
+            if shown.size != want.size:
+                fail(f"{stem}: shown at {shown.size}, drawn at {want.size}")
+            differ = sum(a != b for a, b in zip(shown.getdata(), want.getdata()))
+            if differ:
+                fail(f"{stem}: {differ} pixels differ from the decoded JPEG")
+
+        # openbox draws the icon at the left of its title bar, above the client area.
+        title = shot.crop((max(0, x0 - 10), max(0, y0 - 40), x0 + 60, y0))
+        yellow = sum(close_to(p, YELLOW, 40) for p in title.getdata())
+        if yellow < 20:
+            fail(f"no icon in the title bar ({yellow} yellow pixels)")
+
+        # The window manager's maximise is undone: the size stays, the state stays normal.
+        subprocess.run(
+            ["wmctrl", "-r", CAPTION, "-b", "add,maximized_vert,maximized_horz"],
+            env=env,
+            check=True,
+        )
+        time.sleep(1.5)
+        geometry = client.get_geometry()
+        state = client.get_full_property(conn.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+        maximised = {
+            conn.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+            conn.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+        }
+        if (geometry.width, geometry.height) != expected:
+            fail(f"after a maximise the client area is {(geometry.width, geometry.height)}")
+        if state and maximised & set(state.value):
+            fail("the window stayed maximised")
+
+        # Closing the window (WM_CLOSE through the window manager) ends the program normally.
+        subprocess.run(["wmctrl", "-c", CAPTION], env=env, check=True)
+        try:
+            code = program.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            fail("closing the window did not end the program")
+        if code != 0:
+            fail(f"the program ended with {code}")
+        print(
+            f"window {size[0]}x{size[1]} at {args.dpi} dpi: caption, colours, pictures pixel for "
+            f"pixel, icon {sizes}, no maximise, close ends the program"
+        )
+    finally:
+        stop(server, program, wm)
+        # Wine's server and services for this prefix end with the display.
+        subprocess.run(
+            ["wineserver", "-k"],
+            env=dict(os.environ, WINEPREFIX=os.path.realpath(prefix)),
+            stderr=subprocess.DEVNULL,
+        )
+
+
+if __name__ == "__main__":
+    main()

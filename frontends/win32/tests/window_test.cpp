@@ -1,0 +1,673 @@
+// The Win32 window through its real controls under Wine: what it is made of and where each thing
+// stands, at 96 dpi and after a change to 192 dpi; typed keys meet the filter; edits recalculate;
+// the clear buttons restore their groups; pastes of anything leave the window consistent; the
+// frame refuses to stay maximised; closing ends the loop.
+
+#include "calc/tests/oracle.h"
+#include "frontends/win32/resources.h"
+#include "frontends/win32/tests/driver.h"
+#include "frontends/win32/text.h"
+#include "layout/layout.h"
+
+#include <commctrl.h>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <oleacc.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using win32::testing::Driver;
+using Key = contract::Driver::Key;
+
+std::u16string u16(std::string_view utf8)
+{
+    const std::wstring text = win32::wide(utf8);
+    return { text.begin(), text.end() };
+}
+
+std::wstring className(HWND hwnd)
+{
+    wchar_t name[64] {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+// A control's box in the window's client coordinates.
+RECT boxOf(HWND control)
+{
+    RECT box;
+    GetWindowRect(control, &box);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&box), 2);
+    return box;
+}
+
+RECT expectedBox(const layout::Control &control, int dpi)
+{
+    const auto at = [dpi](int twips) { return MulDiv(twips, dpi, 1440); };
+    return { at(control.x), at(control.y), at(control.x) + at(control.width),
+        at(control.y) + at(control.height) };
+}
+
+std::string show(const RECT &r)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "(%ld,%ld)-(%ld,%ld)", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+LOGFONTW fontOf(HWND control)
+{
+    LOGFONTW font {};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    GetObjectW(handle, sizeof font, &font);
+    return font;
+}
+
+// The pixels of a control as it draws itself, top-down 0xRRGGBB.
+std::vector<std::uint32_t> drawn(HWND control, int &width, int &height)
+{
+    RECT box;
+    GetClientRect(control, &box);
+    width = box.right;
+    height = box.bottom;
+    BITMAPINFO info {};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void *bits = nullptr;
+    const HDC memory = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    GdiFlush();
+    const auto *pixels = static_cast<const std::uint32_t *>(bits);
+    std::vector<std::uint32_t> out(pixels, pixels + std::size_t(width) * std::size_t(height));
+    for (std::uint32_t &p : out)
+        p &= 0xffffff;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return out;
+}
+
+// The pixels of an embedded bitmap, top-down 0xRRGGBB.
+std::vector<std::uint32_t> embedded(int id, int &width, int &height)
+{
+    const auto bitmap = static_cast<HBITMAP>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    BITMAP about {};
+    GetObjectW(bitmap, sizeof about, &about);
+    width = about.bmWidth;
+    height = about.bmHeight;
+    BITMAPINFO info {};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    std::vector<std::uint32_t> out(std::size_t(width) * std::size_t(height));
+    const HDC dc = CreateCompatibleDC(nullptr);
+    GetDIBits(dc, bitmap, 0, UINT(height), out.data(), &info, DIB_RGB_COLORS);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    for (std::uint32_t &p : out)
+        p &= 0xffffff;
+    return out;
+}
+
+// A window with the steps a user takes and the checks every test makes.
+class WindowUser
+{
+public:
+    Driver driver;
+    win32::Frm317 &window = driver.window();
+
+    HWND control(std::string_view name) { return window.control(name); }
+    std::u16string text(std::string_view name) { return driver.field(name).text(); }
+    void typeInto(std::string_view name, std::u16string_view keys)
+    {
+        driver.focus(name);
+        driver.press(Key::End);
+        for (const char16_t c : keys) {
+            if (c == u'\b')
+                driver.press(Key::Backspace);
+            else
+                driver.type(c);
+        }
+    }
+    // Selects everything and deletes it: a user edit that never passes the filter.
+    void erase(std::string_view name)
+    {
+        driver.focus(name);
+        driver.press(Key::SelectAll);
+        driver.key(VK_DELETE);
+    }
+    void paste(std::string_view name, std::u16string_view content)
+    {
+        driver.setClipboard(content);
+        driver.focus(name);
+        driver.press(Key::SelectAll);
+        driver.press(Key::Paste);
+    }
+    void click(std::string_view name)
+    {
+        driver.focus(name);
+        driver.key(VK_SPACE);
+    }
+    void expectFlagsAtRest()
+    {
+        for (const char *flag : { "bolR", "bolV", "bolRc", "bolIc" })
+            EXPECT_EQ(window.flag(flag)->caption(), u"0") << flag;
+    }
+    void expectConsistent()
+    {
+        if (!text("txtPV").empty()) {
+            EXPECT_EQ(text("txtPV"),
+                oracle::dissipationText(text("txtILmax"), text("txtVin"), text("txtVout")));
+        }
+        if (!text("txtPvC").empty()) {
+            EXPECT_EQ(text("txtPvC"),
+                oracle::dissipationText(text("txtILC"), text("txtVinC"), text("txtVoutC")));
+        }
+        expectFlagsAtRest();
+    }
+    void expectStartTexts(std::initializer_list<std::string_view> names)
+    {
+        for (std::string_view name : names)
+            EXPECT_EQ(text(name), u16(layout::startText(name))) << name;
+    }
+    void expectEveryPlace(int dpi)
+    {
+        for (const layout::Control &control : layout::kControls)
+            EXPECT_EQ(show(boxOf(this->control(control.name))), show(expectedBox(control, dpi)))
+                << control.name << " at " << dpi << " dpi";
+        RECT client;
+        GetClientRect(window.hwnd(), &client);
+        EXPECT_EQ(client.right, MulDiv(layout::kClientWidth, dpi, 1440));
+        EXPECT_EQ(client.bottom, MulDiv(layout::kClientHeight, dpi, 1440));
+    }
+};
+
+class Window : public ::testing::Test, public WindowUser
+{
+};
+
+const std::vector<std::string_view> kVoltage { "txtIadj", "txtR1", "txtR2", "txtVout", "txtILmax",
+    "txtVin", "txtPV" };
+const std::vector<std::string_view> kCurrent { "txtVrefC", "txtR1C", "txtILC", "txtVinC",
+    "txtVoutC", "txtPvC" };
+
+TEST_F(Window, isMadeOfTheTablesControls)
+{
+    EXPECT_EQ(win32::windowText(window.hwnd()), win32::wide(layout::kCaption));
+    const LONG style = GetWindowLongW(window.hwnd(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_THICKFRAME);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window.hwnd(), GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    EXPECT_EQ(children.size(), layout::kControlCount);
+
+    int focusable = 0;
+    for (const layout::Control &control : layout::kControls) {
+        SCOPED_TRACE(control.name);
+        const HWND hwnd = this->control(control.name);
+        ASSERT_NE(hwnd, nullptr);
+        const int id = GetDlgCtrlID(hwnd);
+        EXPECT_TRUE(id != IDOK && id != IDCANCEL) << "Enter or Escape would press it";
+        const LONG controlStyle = GetWindowLongW(hwnd, GWL_STYLE);
+        focusable += (controlStyle & WS_TABSTOP) != 0;
+        EXPECT_FALSE(controlStyle & WS_CLIPSIBLINGS);
+        switch (control.kind) {
+        case layout::Kind::InputField:
+        case layout::Kind::ResultField:
+            EXPECT_EQ(className(hwnd), L"Edit");
+            EXPECT_EQ(bool(controlStyle & ES_READONLY), control.kind == layout::Kind::ResultField);
+            // No length limit (the edit's own default is 30000).
+            EXPECT_GE(SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0), 0x7ffffffe);
+            break;
+        case layout::Kind::Button:
+            EXPECT_EQ(className(hwnd), L"Button");
+            EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_OWNERDRAW);
+            break;
+        case layout::Kind::Label:
+            EXPECT_EQ(className(hwnd), L"Static");
+            EXPECT_TRUE(controlStyle & SS_NOTIFY) << "no tooltip without it";
+            EXPECT_TRUE(IsWindowVisible(hwnd));
+            EXPECT_EQ(win32::windowText(hwnd), win32::wide(control.text));
+            break;
+        case layout::Kind::Flag:
+            EXPECT_FALSE(IsWindowVisible(hwnd));
+            EXPECT_TRUE(controlStyle & WS_BORDER);
+            break;
+        case layout::Kind::Picture:
+            EXPECT_EQ(controlStyle & SS_TYPEMASK, SS_OWNERDRAW);
+            break;
+        }
+    }
+    EXPECT_EQ(focusable, int(layout::kFocusOrder.size()));
+}
+
+TEST_F(Window, startsWithTheStartTextsAndTheFocusInTheFirstField)
+{
+    for (const layout::Control &control : layout::kControls) {
+        if (control.kind == layout::Kind::InputField || control.kind == layout::Kind::ResultField) {
+            EXPECT_EQ(text(control.name), u16(control.text)) << control.name;
+        }
+    }
+    expectFlagsAtRest();
+    EXPECT_EQ(driver.focused(), "txtVrefC");
+}
+
+TEST_F(Window, everyControlStandsWhereTheTableSaysAtBothDensities)
+{
+    expectEveryPlace(96);
+    // A move to a monitor of twice the density: the window follows the suggested frame and
+    // scales every place, size and font.
+    RECT suggested;
+    GetWindowRect(window.hwnd(), &suggested);
+    SendMessageW(
+        window.hwnd(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(window.dpi(), 192u);
+    expectEveryPlace(192);
+    EXPECT_EQ(fontOf(control("txtR1")).lfHeight, -26);
+}
+
+TEST_F(Window, fontsFollowTheTable)
+{
+    struct Row
+    {
+        std::string_view control;
+        LONG height; // at 96 dpi
+        LONG weight;
+        bool arial;
+    };
+    const Row rows[] = {
+        { "txtR1", -13, 700, true }, // 9.75 pt bold
+        { "btC", -13, 700, true },
+        { "Label2", -13, 700, true }, // heading
+        { "Label23", -13, 700, true }, // an ohm unit: Ω in the bold face
+        { "Label3", -11, 700, true }, // formula line, 8.25 pt
+        { "Label18", -9, 400, false }, // a subscript: the window's own font, 7 pt
+        { "bolR", -9, 400, false },
+    };
+    for (const Row &row : rows) {
+        const LOGFONTW font = fontOf(control(row.control));
+        EXPECT_EQ(font.lfHeight, row.height) << row.control;
+        EXPECT_EQ(font.lfWeight, row.weight) << row.control;
+        EXPECT_EQ(std::wstring(font.lfFaceName) == L"Arial", row.arial) << row.control;
+    }
+    EXPECT_EQ(win32::windowText(control("Label23")), L"\u03a9");
+    EXPECT_EQ(win32::windowText(control("Label39")), L"W");
+}
+
+TEST_F(Window, picturesShowTheEmbeddedPixelsAtTheirNaturalSize)
+{
+    for (const int dpi : { 96, 192 }) {
+        if (dpi != 96) {
+            RECT suggested;
+            GetWindowRect(window.hwnd(), &suggested);
+            SendMessageW(window.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                reinterpret_cast<LPARAM>(&suggested));
+        }
+        const bool dense = dpi > 96;
+        for (const auto &[name, id] :
+            { std::pair { "Image1", dense ? IDB_CONSTANT_VOLTAGE_2X : IDB_CONSTANT_VOLTAGE },
+                std::pair { "Image2", dense ? IDB_CONSTANT_CURRENT_2X : IDB_CONSTANT_CURRENT } }) {
+            int width = 0, height = 0, wantWidth = 0, wantHeight = 0;
+            const auto shown = drawn(control(name), width, height);
+            const auto want = embedded(id, wantWidth, wantHeight);
+            EXPECT_EQ(width, wantWidth) << name << " at " << dpi;
+            EXPECT_EQ(height, wantHeight) << name << " at " << dpi;
+            EXPECT_TRUE(shown == want) << name << " at " << dpi << " differs from its bitmap";
+        }
+    }
+}
+
+TEST_F(Window, buttonsAreFilledWithTheirColourInsideARaisedEdge)
+{
+    int width = 0, height = 0;
+    const auto pixels = drawn(control("btC"), width, height);
+    std::size_t red = 0, inside = 0, edge = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool isRed = pixels[std::size_t(y * width + x)] == 0xff8080;
+            if (x >= 2 && y >= 2 && x < width - 2 && y < height - 2) {
+                ++inside;
+                red += isRed;
+            } else {
+                edge += isRed;
+            }
+        }
+    }
+    EXPECT_GT(red, inside * 85 / 100) << "the caption takes the rest";
+    EXPECT_EQ(edge, 0u);
+    // The raised edge: light at the top left, dark at the bottom right.
+    const std::uint32_t topLeft = pixels[0], bottomRight = pixels.back();
+    EXPECT_GT(topLeft & 0xff, bottomRight & 0xff);
+}
+
+TEST_F(Window, tooltipsComeFromTheTable)
+{
+    const HWND tooltip = window.tooltip();
+    std::size_t withTooltip = 0;
+    for (const layout::Control &control : layout::kControls) {
+        wchar_t buffer[256] {};
+        TTTOOLINFOW tool {};
+        tool.cbSize = TTTOOLINFOW_V1_SIZE;
+        tool.hwnd = window.hwnd();
+        tool.uId = reinterpret_cast<UINT_PTR>(this->control(control.name));
+        tool.lpszText = buffer;
+        const bool has =
+            SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_EQ(has, !control.tooltip.empty()) << control.name;
+        if (has) {
+            ++withTooltip;
+            SendMessageW(tooltip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+            EXPECT_EQ(std::wstring(buffer), win32::wide(control.tooltip)) << control.name;
+        }
+    }
+    EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), LRESULT(withTooltip));
+}
+
+// What the keystroke filter does with keys typed into a field, through the message loop.
+struct KeyCase
+{
+    const char *tag;
+    std::string_view field;
+    std::u16string_view before;
+    std::u16string_view typed; // \b is backspace
+    std::vector<WORD> keys; // then these keys
+    std::u16string_view after;
+};
+
+class Keys : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(Keys, meetTheFilter)
+{
+    const KeyCase &row = GetParam();
+    Driver driver;
+    driver.field(row.field).setText(row.before);
+    driver.focus(row.field);
+    driver.press(Key::End);
+    for (const char16_t c : row.typed) {
+        if (c == u'\b')
+            driver.press(Key::Backspace);
+        else
+            driver.type(c);
+    }
+    for (const WORD key : row.keys)
+        driver.key(key, key == VK_BACK);
+    EXPECT_EQ(driver.field(row.field).text(), row.after);
+    for (const char *flag : { "bolR", "bolV", "bolRc", "bolIc" })
+        EXPECT_EQ(driver.window().flag(flag)->caption(), u"0") << flag;
+}
+
+const KeyCase kKeyCases[] = {
+    { "comma_into_empty_field_dropped", "txtR1C", u"", u",", {}, u"" },
+    { "digit_passes", "txtR1C", u"", u"7", {}, u"7" },
+    { "comma_after_a_digit_passes", "txtR1C", u"", u"7,5", {}, u"7,5" },
+    { "second_comma_dropped", "txtVrefC", u"1,25", u",", {}, u"1,25" },
+    { "period_minus_plus_blank_dropped", "txtVin", u"1", u".-+ ", {}, u"1" },
+    { "letters_dropped", "txtVin", u"1", u"aZe", {}, u"1" },
+    { "non_ascii_dropped", "txtVin", u"1", u"\u00b5\u00e9\uff11\U0001F600", {}, u"1" },
+    { "backspace_passes", "txtR1", u"240", u"\b", {}, u"24" },
+    { "backspace_in_empty_field", "txtR2", u"", u"\b", {}, u"" },
+    { "Enter_and_Escape_dropped", "txtVin", u"1", u"", { VK_RETURN, VK_ESCAPE }, u"1" },
+    { "Ctrl_Backspace_dropped", "txtVin", u"12", u"", { VK_BACK }, u"12" },
+    { "comma_before_the_first_digit", "txtR1", u"240", u"", { VK_HOME, VK_OEM_COMMA }, u",240" },
+    { "arrows_move_the_caret", "txtR1", u"240", u"", { VK_LEFT, VK_LEFT, '9' }, u"2940" },
+    { "Delete_works", "txtR1", u"240", u"", { VK_HOME, VK_DELETE }, u"40" },
+    { "keypad_decimal_types_a_comma", "txtR1", u"240", u"", { VK_DECIMAL }, u"240," },
+};
+
+INSTANTIATE_TEST_SUITE_P(Win32, Keys, ::testing::ValuesIn(kKeyCases),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+// The decision for each WM_CHAR, from its key data and the Ctrl and Alt keys.
+struct RouteCase
+{
+    const char *tag;
+    WPARAM character;
+    LPARAM keyData;
+    bool ctrl, alt;
+    win32::CharRoute::Kind kind;
+    std::int16_t code;
+};
+
+class Route : public ::testing::TestWithParam<RouteCase>
+{
+};
+
+constexpr LPARAM kScan(unsigned scan, bool extended = false)
+{
+    return LPARAM(scan) << 16 | (extended ? LPARAM(1) << 24 : 0);
+}
+
+TEST_P(Route, decides)
+{
+    const RouteCase &row = GetParam();
+    const win32::CharRoute route = win32::routeChar(row.character, row.keyData, row.ctrl, row.alt);
+    EXPECT_EQ(route.kind, row.kind);
+    if (row.kind == win32::CharRoute::Typed) {
+        EXPECT_EQ(route.code, row.code);
+    }
+}
+
+using enum win32::CharRoute::Kind;
+const RouteCase kRouteCases[] = {
+    { "digit", u'5', kScan(0x06), false, false, Typed, u'5' },
+    { "AltGr_character_is_typed", u'\u00b5', kScan(0x32), true, true, Typed, 0xb5 },
+    { "Ctrl_A_selects_all", 1, kScan(0x1e), true, false, SelectAll, 0 },
+    { "Ctrl_C_copies", 3, kScan(0x2e), true, false, EditCommand, 0 },
+    { "Ctrl_V_pastes", 22, kScan(0x2f), true, false, EditCommand, 0 },
+    { "Ctrl_X_cuts", 24, kScan(0x2d), true, false, EditCommand, 0 },
+    { "Ctrl_Z_undoes", 26, kScan(0x2c), true, false, EditCommand, 0 },
+    { "Ctrl_Backspace_meets_the_filter", 127, kScan(0x0e), true, false, Typed, 127 },
+    { "Ctrl_Enter_meets_the_filter", 10, kScan(0x1c), true, false, Typed, 10 },
+    { "Ctrl_code_without_Ctrl_meets_the_filter", 22, 0, false, false, Typed, 22 },
+    { "keypad_decimal_character_was_typed_at_key_down", u'.', kScan(0x53), false, false,
+        KeypadDecimal, 0 },
+    { "main_period_meets_the_filter", u'.', kScan(0x34), false, false, Typed, u'.' },
+    { "Delete_scan_code_is_not_the_keypad", u'.', kScan(0x53, true), false, false, Typed, u'.' },
+    { "surrogate_half", 0xd83d, 0, false, false, Typed, std::int16_t(0xd83d) },
+    { "beyond_one_unit", 0x10030, 0, false, false, Typed, 0 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Win32, Route, ::testing::ValuesIn(kRouteCases),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+TEST_F(Window, charactersSentOtherwiseMeetTheFilterToo)
+{
+    const HWND vin = control("txtVin");
+    SendMessageW(vin, WM_UNICHAR, u'5', 0);
+    SendMessageW(vin, WM_UNICHAR, u'a', 0);
+    SendMessageW(vin, WM_UNICHAR, 0x1F600, 0);
+    SendMessageW(vin, WM_IME_CHAR, u'x', 0);
+    SendMessageW(vin, WM_IME_CHAR, u'7', 0);
+    EXPECT_EQ(text("txtVin"), u"57");
+    EXPECT_EQ(SendMessageW(vin, WM_UNICHAR, UNICODE_NOCHAR, 0), TRUE);
+}
+
+TEST_F(Window, typingRecalculates)
+{
+    typeInto("txtR2", u"480");
+    EXPECT_EQ(text("txtVout"), u"3,77");
+    typeInto("txtVin", u"10");
+    typeInto("txtILmax", u"100");
+    EXPECT_EQ(text("txtPV"), u"623,0");
+
+    std::vector<std::u16string> currents;
+    for (const char16_t c : std::u16string_view(u"125")) {
+        typeInto("txtR1C", std::u16string(1, c));
+        currents.push_back(text("txtILC"));
+    }
+    EXPECT_EQ(currents, (std::vector<std::u16string> { u"1,250", u"0,104", u"0,010" }));
+    expectFlagsAtRest();
+}
+
+TEST_F(Window, clearsFromOddStates)
+{
+    // R2 and Iadj empty, R1 240, Vout a number: the clear must not compute R2 from the old Vout,
+    // which it avoids only because writing an unchanged text raises the change too.
+    typeInto("txtVout", u"5");
+    erase("txtIadj");
+    erase("txtR2");
+    typeInto("txtVout", u"7");
+    EXPECT_EQ(text("txtR2"), u"");
+    EXPECT_FALSE(text("txtVout").empty());
+    click("btC");
+    expectStartTexts({ "txtIadj", "txtR1", "txtR2", "txtVout", "txtILmax", "txtVin", "txtPV" });
+
+    typeInto("txtILC", u"0,5");
+    typeInto("txtVinC", u"9");
+    typeInto("txtVoutC", u"1");
+    erase("txtVrefC");
+    EXPECT_EQ(text("txtR1C"), u"2,5");
+    click("btCC");
+    expectStartTexts({ "txtVrefC", "txtR1C", "txtILC", "txtVinC", "txtVoutC", "txtPvC" });
+    expectStartTexts({ "txtIadj", "txtR1", "txtR2", "txtVout" });
+    expectFlagsAtRest();
+}
+
+// Pastes of anything into the input fields. Wine's edit control takes time quadratic in a text's
+// length, so the long texts are some tens of thousands of units here (a megabyte is tested in the
+// core and on Linux).
+struct PasteCase
+{
+    const char *tag;
+    std::u16string content;
+};
+
+std::u16string garbage(std::size_t size)
+{
+    std::u16string text(size, u' ');
+    for (std::size_t i = 0; i < size; ++i)
+        text[i] = char16_t(0x20 + (i * 7919u) % 0x3000u);
+    return text;
+}
+
+class Pastes : public ::testing::TestWithParam<PasteCase>, public WindowUser
+{
+};
+
+TEST_P(Pastes, leaveTheWindowConsistent)
+{
+    const std::u16string &content = GetParam().content;
+    WindowUser &w = *this;
+    w.typeInto("txtR2", u"480");
+    w.typeInto("txtVin", u"10");
+    w.typeInto("txtILmax", u"2");
+    w.typeInto("txtR1C", u"5");
+    w.typeInto("txtVinC", u"9");
+    w.typeInto("txtVoutC", u"1");
+    EXPECT_EQ(w.text("txtPV"), u"12,5");
+    w.expectConsistent();
+
+    const std::vector<std::string_view> all { "txtR2", "txtIadj", "txtR1", "txtVout", "txtILmax",
+        "txtVin", "txtR1C", "txtILC", "txtVrefC", "txtVinC", "txtVoutC" };
+    const std::vector<std::string_view> some { "txtR2", "txtVinC" };
+    for (const std::string_view name : content.size() > 1000 ? some : all) {
+        SCOPED_TRACE(name);
+        const std::u16string vout = w.text("txtVout");
+        w.paste(name, content);
+        // A single-line edit takes the text up to its first line break.
+        EXPECT_EQ(w.text(name), content.substr(0, content.find_first_of(u"\r\n")));
+        w.expectConsistent();
+        if (name == "txtR2" && !oracle::readable(w.text(name))) {
+            EXPECT_EQ(w.text("txtVout"), vout); // an unreadable R2 keeps Vout
+        }
+    }
+    w.click("btC");
+    w.click("btCC");
+    w.expectStartTexts({ "txtIadj", "txtR1", "txtR2", "txtVout", "txtILmax", "txtVin", "txtPV" });
+    w.expectStartTexts({ "txtVrefC", "txtR1C", "txtILC", "txtVinC", "txtVoutC", "txtPvC" });
+    w.expectConsistent();
+    w.typeInto("txtR2", u"960"); // and the program keeps working
+    EXPECT_EQ(w.text("txtVout"), u"6,30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32, Pastes,
+    ::testing::Values(PasteCase { "digits_20000", std::u16string(20000, u'7') },
+        PasteCase { "digits_after_a_comma_20000", std::u16string(u",").append(20000, u'7') },
+        PasteCase { "garbage_20000", garbage(20000) },
+        PasteCase { "embedded_line_breaks", u"12\n34\r\n5" },
+        PasteCase { "emoji", u"\U0001F600 1" },
+        PasteCase { "right_to_left_marks", u"\u200F12,5\u200E" },
+        PasteCase { "lone_surrogate", std::u16string(1, char16_t(0xD800)).append(u"5") },
+        PasteCase { "one_and_400_zeros", std::u16string(u"1").append(400, u'0') },
+        PasteCase { "exponent", u"1e999" }, PasteCase { "minus", u"-" },
+        PasteCase { "comma", u"," }, PasteCase { "two_commas", u",," },
+        PasteCase { "negative_number", u"-2,5" }),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+TEST_F(Window, resizingMovesNothingAndMaximisingIsUndone)
+{
+    SetWindowPos(window.hwnd(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    win32::testing::pumpMessages(window.hwnd());
+    SetWindowPos(window.hwnd(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+    win32::testing::pumpMessages(window.hwnd());
+    for (const layout::Control &control : layout::kControls)
+        EXPECT_EQ(show(boxOf(this->control(control.name))), show(expectedBox(control, 96)))
+            << control.name;
+
+    RECT before;
+    GetWindowRect(window.hwnd(), &before);
+    SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    win32::testing::pumpMessages(window.hwnd());
+    EXPECT_FALSE(IsZoomed(window.hwnd()));
+    RECT after;
+    GetWindowRect(window.hwnd(), &after);
+    EXPECT_EQ(show(after), show(before));
+
+    typeInto("txtR2", u"480");
+    ShowWindow(window.hwnd(), SW_MINIMIZE);
+    ShowWindow(window.hwnd(), SW_RESTORE);
+    win32::testing::pumpMessages(window.hwnd());
+    EXPECT_EQ(text("txtR2"), u"480");
+    EXPECT_EQ(text("txtVout"), u"3,77");
+}
+
+TEST(Program, closingTheWindowEndsTheLoop)
+{
+    win32::Frm317 window(GetModuleHandleW(nullptr), true);
+    window.show(SW_SHOWNORMAL);
+    PostMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(win32::Frm317::run(window.hwnd()), 0);
+    EXPECT_EQ(window.hwnd(), nullptr);
+}
+
+// Accessible names from the table, handed to the accessibility property service and read back as
+// a screen reader asks for them. Wine's service refuses them (SetHwndPropStr is not implemented:
+// E_NOTIMPL), so under Wine the read-back is reported as skipped.
+TEST_F(Window, accessibleNamesFromTheTable)
+{
+    std::vector<std::pair<HWND, std::wstring>> want;
+    for (const layout::Control &control : layout::kControls) {
+        if (!control.accessibleName.empty())
+            want.emplace_back(this->control(control.name), win32::wide(control.accessibleName));
+    }
+    EXPECT_EQ(want.size(), 17u); // 13 fields, 2 buttons, 2 pictures
+    EXPECT_EQ(window.accessibleNames(), want);
+    if (window.accessibleNamesTaken() == 0)
+        GTEST_SKIP() << "the accessibility service took none of the names";
+    EXPECT_EQ(window.accessibleNamesTaken(), int(want.size()));
+    for (const auto &[hwnd, name] : want) {
+        IAccessible *accessible = nullptr;
+        ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(
+            hwnd, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&accessible)));
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR read = nullptr;
+        EXPECT_EQ(accessible->get_accName(self, &read), S_OK);
+        EXPECT_EQ(std::wstring(read ? read : L""), name);
+        SysFreeString(read);
+        accessible->Release();
+    }
+}
+
+} // namespace
