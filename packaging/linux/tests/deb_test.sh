@@ -56,10 +56,13 @@ for package in qt6-qpa-plugins fonts-liberation2; do
 done
 
 # Lintian, Debian's package checker, finds nothing at all: no error, warning, information or
-# pedantic note (the German words it takes for misspellings are overridden in the package).
-if ! report=$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" 2>&1); then
-  fail "lintian:
+# pedantic note (the German words it takes for misspellings are overridden in the package). Not in
+# a sanitizer build, whose program lacks the hardening of a package's build on purpose.
+if [ "${LINTIAN:-}" = 1 ]; then
+  if ! report=$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" 2>&1); then
+    fail "lintian:
 $report"
+  fi
 fi
 
 # File list: everything below /usr, owned by root, the program executable, the rest plain.
