@@ -1,5 +1,7 @@
 #include "frontends/win32/accessibility.h"
 
+#include "frontends/win32/later_dlls.h"
+
 #include <initguid.h>
 #include <oleacc.h>
 
@@ -8,8 +10,8 @@ namespace win32 {
 int setAccessibleNames(const std::vector<std::pair<HWND, std::wstring>> &names)
 {
     IAccPropServices *service = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-            IID_IAccPropServices, reinterpret_cast<void **>(&service))))
+    if (FAILED(later::coCreateInstance(
+            CLSID_AccPropServices, IID_IAccPropServices, reinterpret_cast<void **>(&service))))
         return 0;
     int taken = 0;
     for (const auto &[hwnd, name] : names)

@@ -1,8 +1,7 @@
 #include "frontends/win32/fields.h"
 
+#include "frontends/win32/later_dlls.h"
 #include "frontends/win32/text.h"
-
-#include <commctrl.h>
 
 namespace win32 {
 
@@ -51,14 +50,20 @@ bool keypadComma(WPARAM virtualKey, bool ctrl, bool alt)
 
 Field::Field(HWND edit)
     : m_edit(edit)
-{
-    SetWindowSubclass(m_edit, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-}
+{ }
 
 Field::~Field()
 {
-    if (IsWindow(m_edit))
-        RemoveWindowSubclass(m_edit, subclassProc, kSubclassId);
+    if (m_attached && IsWindow(m_edit))
+        later::removeWindowSubclass(m_edit, subclassProc, kSubclassId);
+}
+
+bool Field::attach()
+{
+    if (!m_attached)
+        m_attached = later::setWindowSubclass(
+            m_edit, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    return m_attached;
 }
 
 std::u16string Field::text() const { return utf16(windowText(m_edit)); }
@@ -78,7 +83,7 @@ LRESULT CALLBACK Field::subclassProc(
     try {
         return field->handle(hwnd, message, wParam, lParam, id);
     } catch (...) {
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        return later::defSubclassProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -112,12 +117,13 @@ LRESULT Field::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UIN
         // WM_IME_CHAR, which meets the filter.
         return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, subclassProc, id);
+        later::removeWindowSubclass(hwnd, subclassProc, id);
+        m_attached = false;
         break;
     default:
         break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return later::defSubclassProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT Field::onChar(WPARAM character, LPARAM keyData)
@@ -130,7 +136,7 @@ LRESULT Field::onChar(WPARAM character, LPARAM keyData)
         SendMessageW(m_edit, EM_SETSEL, 0, -1);
         return 0;
     case CharRoute::EditCommand:
-        return DefSubclassProc(m_edit, WM_CHAR, character, keyData);
+        return later::defSubclassProc(m_edit, WM_CHAR, character, keyData);
     case CharRoute::KeypadDecimal:
         return 0;
     case CharRoute::Typed:
@@ -144,7 +150,7 @@ LRESULT Field::typed(std::int16_t typedCode, LPARAM keyData)
     const std::int16_t code = typedCode == 0 ? 0 : raiseKeyPress(typedCode);
     if (code == 0)
         return 0; // dropped: the text stays and no change follows
-    return DefSubclassProc(
+    return later::defSubclassProc(
         m_edit, WM_CHAR, static_cast<WPARAM>(static_cast<char16_t>(code)), keyData);
 }
 

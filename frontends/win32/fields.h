@@ -38,15 +38,18 @@ struct CharRoute
 // A text field on an EDIT control. The window sends every EN_CHANGE of the edit to
 // raiseChange(): a user's edit raises it once the text has changed, and so does setText, as
 // SetWindowTextW notifies before it returns, also for an unchanged text. Typed characters pass the
-// keystroke handler in the edit's subclass.
+// keystroke handler in the edit's subclass, which attach() installs.
 class Field final : public calc::TextField
 {
 public:
-    // Subclasses edit; the field must outlive the control's subclass or the control.
     explicit Field(HWND edit);
     ~Field() override;
     Field(const Field &) = delete;
     Field &operator=(const Field &) = delete;
+
+    // Subclasses the edit, once comctl32 is loaded, so that typed characters meet the keystroke
+    // handler; the field must outlive the subclass or the control. False where that fails.
+    bool attach();
 
     [[nodiscard]] HWND hwnd() const { return m_edit; }
     [[nodiscard]] std::u16string text() const override;
@@ -61,6 +64,7 @@ private:
     LRESULT typed(std::int16_t code, LPARAM keyData);
 
     HWND m_edit;
+    bool m_attached = false;
 };
 
 // A flag: a hidden STATIC label whose caption is "0" or "1".

@@ -2,10 +2,12 @@
 
 #include "calc/groups.h"
 #include "frontends/win32/accessibility.h"
+#include "frontends/win32/later_dlls.h"
 #include "frontends/win32/resources.h"
 #include "frontends/win32/text.h"
 #include "layout/layout.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <objbase.h>
 #include <windowsx.h>
@@ -20,6 +22,8 @@ constexpr int kFirstId = 100;
 constexpr DWORD kFrameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kIconWidth = layout::kIconWidth, kIconHeight = layout::kIconHeight;
+// Posted by show(): what the first frame does not need is made once it is drawn.
+constexpr UINT kFinishSetup = WM_APP + 1;
 
 COLORREF colour(layout::Rgb rgb) { return RGB(rgb.r, rgb.g, rgb.b); }
 
@@ -122,9 +126,6 @@ Frm317::Frm317(HINSTANCE instance, bool endsProgram)
     : m_instance(instance)
     , m_endsProgram(endsProgram)
 {
-    const INITCOMMONCONTROLSEX controls { sizeof controls, ICC_WIN95_CLASSES };
-    InitCommonControlsEx(&controls);
-    m_comInitialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     if (!registerClass(instance))
         return;
     const UINT systemDpi = GetDpiForSystem();
@@ -141,7 +142,7 @@ Frm317::~Frm317()
     if (m_hwnd)
         DestroyWindow(m_hwnd);
     if (m_comInitialised)
-        CoUninitialize();
+        later::coUninitialize();
 }
 
 void Frm317::show(int showCommand)
@@ -149,6 +150,7 @@ void Frm317::show(int showCommand)
     ShowWindow(m_hwnd, showCommand);
     UpdateWindow(m_hwnd);
     SetFocus(control(layout::kFocusOrder.front()));
+    PostMessageW(m_hwnd, kFinishSetup, 0, 0);
 }
 
 HWND Frm317::control(std::string_view name) const
@@ -216,6 +218,9 @@ LRESULT Frm317::handle(UINT message, WPARAM wParam, LPARAM lParam)
         HANDLE_MSG(hwnd, WM_DRAWITEM, onDrawItem);
         HANDLE_MSG(hwnd, WM_SIZE, onSize);
         HANDLE_MSG(hwnd, WM_DESTROY, onDestroy);
+    case kFinishSetup:
+        finishSetup();
+        return 0;
     case WM_DPICHANGED:
         onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
         return 0;
@@ -241,22 +246,37 @@ BOOL Frm317::onCreate(HWND hwnd, LPCREATESTRUCT)
     m_dpi = GetDpiForWindow(hwnd);
     m_backBrush.reset(CreateSolidBrush(colour(layout::kBackColour)));
     m_buttonBrush.reset(CreateSolidBrush(colour(layout::kButtonColour)));
+    loadDpiResources();
     buildControls();
-    applyDpi();
-    addTooltips();
+    // The frame was made for the system's dpi; a window that opens on a screen of another one
+    // takes that screen's.
+    if (m_dpi != GetDpiForSystem())
+        placeControls();
     bindGroups();
     return TRUE;
 }
 
 void Frm317::buildControls()
 {
-    for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
+    // A new control goes beneath those made before it, and Tab walks that z-order: so the
+    // focusable controls come first, in the focus order, and then the labels and pictures, which
+    // thus lie beneath the fields (the "=" labels reach under them). Each is made at its place
+    // with its font, as moving and reordering 77 controls afterwards costs start-up time.
+    std::vector<std::size_t> order;
+    for (std::string_view name : layout::kFocusOrder)
+        order.push_back(static_cast<std::size_t>(layout::find(name) - layout::kControls.data()));
+    for (std::size_t i = 0; i < layout::kControls.size(); ++i)
+        if (std::find(order.begin(), order.end(), i) == order.end())
+            order.push_back(i);
+    for (const std::size_t i : order) {
         const layout::Control &control = layout::kControls[i];
         const auto [windowClass, style] = classAndStyle(control);
         const HWND hwnd = CreateWindowExW(isField(control.kind) ? WS_EX_CLIENTEDGE : 0, windowClass,
-            wide(control.text).c_str(), style, 0, 0, 0, 0, m_hwnd,
+            wide(control.text).c_str(), style, scale(control.x), scale(control.y),
+            scale(control.width), scale(control.height), m_hwnd,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + static_cast<int>(i))),
             m_instance, nullptr);
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
         m_controls.emplace(control.name, hwnd);
         m_tableIndex.emplace(hwnd, i);
         if (isField(control.kind)) {
@@ -267,40 +287,56 @@ void Frm317::buildControls()
         } else if (control.kind == layout::Kind::Flag) {
             m_flags.emplace(control.name, std::make_unique<Flag>(hwnd));
         }
+    }
+    for (const layout::Control &control : layout::kControls)
         if (!control.accessibleName.empty())
-            m_accessibleNames.emplace_back(hwnd, wide(control.accessibleName));
-    }
-    // Tab walks the z-order: the focusable controls on top in the focus order, the labels and
-    // pictures beneath them (the "=" labels reach under their fields).
-    HWND previous = HWND_TOP;
-    for (std::string_view name : layout::kFocusOrder) {
-        const HWND hwnd = control(name);
-        SetWindowPos(hwnd, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = hwnd;
-    }
+            m_accessibleNames.emplace_back(
+                this->control(control.name), wide(control.accessibleName));
+}
+
+void Frm317::finishSetup()
+{
+    // The keystroke filter, the tooltips and the accessible names need comctl32 and COM, whose
+    // loading the first frame need not wait for: nobody types, points at a label or asks for a
+    // name before the window is drawn, and this message comes before any input.
+    if (m_setUp)
+        return;
+    m_setUp = true;
+    if (!later::loadCommonControls())
+        return;
+    for (const auto &[name, field] : m_fields)
+        field->attach();
+    addTooltips();
+    m_comInitialised = later::coInitialize();
     m_accessibleNamesTaken = setAccessibleNames(m_accessibleNames);
 }
 
-void Frm317::applyDpi()
+HFONT Frm317::fontOf(const layout::Control &control) const
+{
+    switch (control.font) {
+    case layout::Font::Bold:
+        return m_fonts.bold.get();
+    case layout::Font::Formula:
+        return m_fonts.formula.get();
+    case layout::Font::Default:
+        break;
+    }
+    return m_fonts.standard.get();
+}
+
+void Frm317::loadDpiResources()
 {
     m_fonts.bold = boldFont(layout::kBoldPoints, m_dpi);
     m_fonts.formula = boldFont(layout::kFormulaPoints, m_dpi);
     m_fonts.standard = standardFont(m_dpi);
     const bool dense = m_dpi > USER_DEFAULT_SCREEN_DPI;
     for (const layout::Control &control : layout::kControls) {
-        const HWND hwnd = this->control(control.name);
-        SetWindowPos(hwnd, nullptr, scale(control.x), scale(control.y), scale(control.width),
-            scale(control.height), SWP_NOZORDER | SWP_NOACTIVATE);
-        const HFONT font = control.font == layout::Font::Bold ? m_fonts.bold.get()
-            : control.font == layout::Font::Formula           ? m_fonts.formula.get()
-                                                              : m_fonts.standard.get();
-        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (control.kind == layout::Kind::Picture) {
-            const bool voltage = control.picture == layout::Picture::ConstantVoltage;
-            m_pictures[voltage ? 0 : 1].reset(static_cast<HBITMAP>(
-                LoadImageW(m_instance, MAKEINTRESOURCEW(pictureResource(control.picture, dense)),
-                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-        }
+        if (control.kind != layout::Kind::Picture)
+            continue;
+        const bool voltage = control.picture == layout::Picture::ConstantVoltage;
+        m_pictures[voltage ? 0 : 1].reset(static_cast<HBITMAP>(
+            LoadImageW(m_instance, MAKEINTRESOURCEW(pictureResource(control.picture, dense)),
+                IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     }
 
     // The 2x drawing of the icon on dense screens; the small icon at the system's size.
@@ -312,6 +348,16 @@ void Frm317::applyDpi()
     SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     m_bigIcon = std::move(big);
     m_smallIcon = std::move(small);
+}
+
+void Frm317::placeControls()
+{
+    for (const layout::Control &control : layout::kControls) {
+        const HWND hwnd = this->control(control.name);
+        SetWindowPos(hwnd, nullptr, scale(control.x), scale(control.y), scale(control.width),
+            scale(control.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
+    }
 
     // The client area at the new density, inside the frame as it is drawn now.
     RECT window, client;
@@ -468,7 +514,8 @@ void Frm317::onDpiChanged(UINT dpi, const RECT &suggested)
     m_dpi = dpi;
     SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
         suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    applyDpi();
+    loadDpiResources();
+    placeControls();
 }
 
 } // namespace win32

@@ -14,6 +14,10 @@
 #include <vector>
 #include <windows.h>
 
+namespace layout {
+struct Control;
+} // namespace layout
+
 namespace calc {
 class CurrentGroup;
 class VoltageGroup;
@@ -34,7 +38,8 @@ public:
     Frm317(const Frm317 &) = delete;
     Frm317 &operator=(const Frm317 &) = delete;
 
-    // Shows the window at the system's default place with the focus in the first field.
+    // Shows the window at the system's default place with the focus in the first field. The
+    // tooltips and the accessible names follow through the message loop, once it is drawn.
     void show(int showCommand);
 
     [[nodiscard]] HWND hwnd() const { return m_hwnd; }
@@ -76,9 +81,13 @@ private:
 
     void buildControls();
     void bindGroups();
+    void finishSetup();
     void addTooltips();
-    // Fonts, pictures and icons for the window's dpi, and every control's place and font.
-    void applyDpi();
+    // Fonts, pictures and icons for the window's dpi.
+    void loadDpiResources();
+    // Every control's place and font at the window's dpi, and the client area's size to match.
+    void placeControls();
+    [[nodiscard]] HFONT fontOf(const layout::Control &control) const;
     [[nodiscard]] int scale(int twips) const;
 
     HINSTANCE m_instance;
@@ -86,6 +95,7 @@ private:
     HWND m_hwnd = nullptr;
     HWND m_tooltip = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    bool m_setUp = false; // finishSetup() has run
     bool m_comInitialised = false;
     std::vector<std::pair<HWND, std::wstring>> m_accessibleNames;
     int m_accessibleNamesTaken = 0;
