@@ -30,8 +30,10 @@ function(regler317_defaults target)
             # The C and C++ runtimes linked in: the program needs no DLL beyond the system's (and
             # without them Wine ends it silently). The loader may place it anywhere in the 64-bit
             # space (ASLR with high entropy) and never executes its data (NX).
+            # No link time in the PE header, so that two builds of the same sources are equal.
             target_link_options(${target} PRIVATE -static LINKER:--gc-sections
-                LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
+                LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat
+                LINKER:--no-insert-timestamp)
         endif()
         if(ENABLE_HARDENING)
             # The stack protector's runtime (libssp) is linked in statically as well.

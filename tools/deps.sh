@@ -21,8 +21,9 @@ test_packages=(
   xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core
   # the sanitizer and fuzzing build (clang with its runtimes), the hardening check
   clang libclang-rt-14-dev devscripts
-  # packaging: the desktop entry and AppStream validators, dpkg-shlibdeps, lintian
-  desktop-file-utils appstream dpkg-dev lintian
+  # packaging: the desktop entry and AppStream validators, dpkg-shlibdeps, lintian, and makensis
+  # for the Windows installer
+  desktop-file-utils appstream dpkg-dev lintian nsis
   # the Windows program: mingw-w64's C++ compiler (-posix threads) with windres, GoogleTest's
   # sources to cross-build, Wine to run the tests (64-bit only), Debian's PIL for the baked
   # pictures

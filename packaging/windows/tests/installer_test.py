@@ -1,0 +1,188 @@
+#!/usr/bin/python3
+"""The Windows installer and the portable zip as a user meets them, under Wine in a fresh prefix.
+
+Makes both with cpack in a folder of its own, then: the installer, run silently (/S), puts the
+program and its licence into the 64-bit Program Files, a Start menu shortcut to it with its icon,
+and the uninstall entry with name, version, publisher and icon in the 64-bit registry; the
+installed program starts and maps its window; the silent uninstall removes the files, the folder,
+the shortcut and the entry. The zip holds exactly the program and its licence in one folder, and
+its program starts.
+
+usage: installer_test.py BUILD_DIR SCRATCH_DIR WINE_RUN PROGRAM VERSION VENDOR
+"""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+from Xlib import display as xdisplay
+
+# The X helpers the real-window tests share.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
+from xsession import fail, find_client, start_xvfb, stop, wait_for  # noqa: E402
+
+CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
+DISPLAY_NAME = "Regler 317"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\regler317"
+
+
+class Wine:
+    """Wine in one fresh prefix that draws on the given X display."""
+
+    def __init__(self, wine_run, prefix, display):
+        self.wine_run, self.prefix = wine_run, prefix
+        # No menu entries or file associations of the host's desktop from the shortcut.
+        self.env = dict(
+            os.environ, DISPLAY=display, WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+        )
+
+    def run(self, *command, **kwargs):
+        return subprocess.run(
+            [self.wine_run, self.prefix, *command], env=self.env, timeout=300, **kwargs
+        )
+
+    def start(self, *command):
+        return subprocess.Popen([self.wine_run, self.prefix, *command], env=self.env)
+
+    def path(self, windows_path):
+        """The host's path of a path on drive C:."""
+        return pathlib.Path(self.prefix, "drive_c", *windows_path[3:].split("\\"))
+
+    def registry(self, key):
+        """The values of a key of the 64-bit registry as {name: data}, or None without the key."""
+        result = self.run("reg", "query", key, "/reg:64", capture_output=True, text=True)
+        if result.returncode != 0:
+            return None
+        values = {}
+        for line in result.stdout.splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) >= 2 and parts[1].startswith("REG_"):
+                values[parts[0]] = parts[2] if len(parts) == 3 else ""
+        return values
+
+    def end(self):
+        subprocess.run(["wineserver", "-k"], env=dict(self.env, WINEPREFIX=self.prefix))
+
+
+def starts(wine, conn, *command):
+    """Starts a program and waits for its window to map; then ends it."""
+    process = wine.start(*command)
+    try:
+        wait_for(f"the window of {command[-1]}", lambda: find_client(conn, CAPTION), 60)
+    finally:
+        process.kill()
+        process.wait()
+        wine.end()
+    wait_for("the window to go", lambda: not find_client(conn, CAPTION))
+
+
+def check_installer(wine, conn, installer, built, version, vendor):
+    result = wine.run(installer, "/S")
+    if result.returncode != 0:
+        fail(f"the silent install ended with {result.returncode}")
+    folder = r"C:\Program Files\regler317"
+    program = folder + r"\regler317.exe"
+    for name in ("regler317.exe", "LICENSE.txt", "Uninstall.exe"):
+        if not wine.path(folder + "\\" + name).is_file():
+            fail(f"{folder}\\{name} is not installed")
+    if wine.path(program).read_bytes() != pathlib.Path(built).read_bytes():
+        fail(f"{program} is not the program built")
+    if wine.path(r"C:\Program Files (x86)\regler317").exists():
+        fail("installed into the 32-bit Program Files")
+
+    shortcut = wine.path(
+        rf"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\{DISPLAY_NAME}.lnk"
+    )
+    if not shortcut.is_file():
+        fail(f"no Start menu shortcut {shortcut.name} for all users")
+    link = shortcut.read_bytes()
+    if program.encode("utf-16-le") not in link and program.encode("latin-1") not in link:
+        fail(f"the shortcut does not start {program}")
+
+    entry = wine.registry(UNINSTALL_KEY)
+    if entry is None:
+        fail("no uninstall entry in the 64-bit registry")
+    expected = {
+        "DisplayName": DISPLAY_NAME,
+        "DisplayVersion": version,
+        "Publisher": vendor,
+        "DisplayIcon": program + ",0",
+        "UninstallString": f'"{folder}\\Uninstall.exe"',
+        "QuietUninstallString": f'"{folder}\\Uninstall.exe" /S',
+    }
+    for name, value in expected.items():
+        if entry.get(name) != value:
+            fail(f"uninstall entry {name} is {entry.get(name)!r}, expected {value!r}")
+
+    starts(wine, conn, program)
+
+    # The uninstaller copies itself away and starts again from there, so wait for its work.
+    result = wine.run(folder + r"\Uninstall.exe", "/S")
+    if result.returncode != 0:
+        fail(f"the silent uninstall ended with {result.returncode}")
+    wait_for(
+        "the uninstaller to finish",
+        lambda: not wine.path(folder).exists()
+        and not shortcut.exists()
+        and wine.registry(UNINSTALL_KEY) is None,
+        120,
+    )
+    wine.end()
+    print(f"installer: {program}, shortcut, uninstall entry {entry}; uninstalled without trace")
+
+
+def check_zip(wine, conn, archive, scratch, built, version):
+    folder = f"regler317-{version}-win64-portable"
+    with zipfile.ZipFile(archive) as zip_file:
+        names = sorted(zip_file.namelist())
+        expected = sorted(f"{folder}/{name}" for name in ("regler317.exe", "LICENSE.txt"))
+        if names != expected:
+            fail(f"the zip holds {names}, expected {expected}")
+        target = pathlib.Path(scratch, "unzipped")
+        zip_file.extractall(target)
+    program = target / folder / "regler317.exe"
+    if program.read_bytes() != pathlib.Path(built).read_bytes():
+        fail("the zip's program is not the program built")
+    starts(wine, conn, str(program))
+    print(f"zip: {names}; its program starts")
+
+
+def main():
+    build_dir, scratch, wine_run, built, version, vendor = sys.argv[1:7]
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+    packages = pathlib.Path(scratch, "packages")
+    result = subprocess.run(
+        ["cpack", "-G", "NSIS;ZIP", "--config", f"{build_dir}/CPackConfig.cmake", "-B", packages],
+        capture_output=True,
+        text=True,
+    )
+    if result.returncode != 0:
+        fail(f"cpack failed:\n{result.stdout}{result.stderr}")
+    installer = packages / f"regler317-{version}-win64-setup.exe"
+    archive = packages / f"regler317-{version}-win64-portable.zip"
+    for made in (installer, archive):
+        if not made.is_file():
+            fail(f"cpack made no {made.name}")
+
+    server, name = start_xvfb()
+    wine = None
+    try:
+        conn = xdisplay.Display(name)
+        wine = Wine(wine_run, os.path.join(scratch, "prefix"), name)
+        t0 = time.monotonic()
+        check_installer(wine, conn, str(installer), built, version, vendor)
+        check_zip(wine, conn, archive, scratch, built, version)
+        print(f"{time.monotonic() - t0:.0f} s under Wine")
+    finally:
+        if wine:
+            wine.end()
+        stop(server)
+
+
+if __name__ == "__main__":
+    main()

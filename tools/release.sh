@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the release of the committed tree, from scratch, and writes into dist/:
+#
+#   regler317_<version>_amd64.deb             the Debian package
+#   regler317-<version>-win64-setup.exe       the Windows installer
+#   regler317-<version>-win64-portable.zip    the Windows program alone, with its licence
+#   SHA256SUMS                                the checksums of the three
+#
+# The sources are the last commit's (git archive), built in build/release-tree; every date in
+# the files is the last commit's (SOURCE_DATE_EPOCH), so that a second run gives the same files.
+#
+# usage: tools/release.sh [OUTPUT_DIR]   (default: dist)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# shellcheck source=tools/as_user.sh
+. tools/as_user.sh
+out=$(realpath -m "${1:-dist}")
+
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release: the release is built from the last commit; commit or stash your changes first" >&2
+  exit 1
+fi
+tools/deps.sh test
+
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+work=$PWD/build/release-tree
+src=$work/src
+rm -rf "$work"
+mkdir -p "$src"
+git archive HEAD | tar -x -C "$src"
+# The builds' own paths stay out of the programs.
+flags="-ffile-prefix-map=$src/=./"
+
+echo "== Linux: the .deb =="
+(cd "$src" && cmake --preset release -DCMAKE_CXX_FLAGS="$flags" >/dev/null &&
+  cmake --build --preset release >/dev/null)
+(cd "$src/build/release" && cpack -G DEB -B "$work/deb" >/dev/null)
+
+echo "== Windows: the installer and the portable zip =="
+(cd "$src" && cmake --preset windows-release -DCMAKE_CXX_FLAGS="$flags" >/dev/null &&
+  cmake --build --preset windows-release >/dev/null)
+(cd "$src/build/windows-release" && cpack -G "NSIS;ZIP" -B "$work/windows" >/dev/null)
+
+rm -rf "$out"
+mkdir -p "$out"
+cp "$work"/deb/*.deb "$work"/windows/*.exe "$work"/windows/*.zip "$out/"
+(
+  cd "$out"
+  sha256sum -- *.deb *.exe *.zip >SHA256SUMS
+  sha256sum --quiet -c SHA256SUMS
+)
+echo "== $out =="
+(cd "$out" && ls -l -- *.deb *.exe *.zip SHA256SUMS)
