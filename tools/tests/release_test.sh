@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The release command on a fresh clone of the last commit, twice: the files it writes carry the
+# version and the architecture in their names, SHA256SUMS matches them, the zip holds the program
+# and its licence, and the second run gives the same files byte for byte.
+# usage: release_test.sh SOURCE_DIR SCRATCH_DIR VERSION
+set -euo pipefail
+source_dir=$1 scratch=$2 version=$3
+
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+git clone --quiet --no-local "$source_dir" "$scratch/clone"
+for run in 1 2; do
+  if ! "$scratch/clone/tools/release.sh" "$scratch/dist$run" >"$scratch/release$run.log" 2>&1; then
+    cat "$scratch/release$run.log"
+    echo "FAIL: the release command failed"
+    exit 1
+  fi
+done
+
+dist=$scratch/dist1
+arch=$(dpkg --print-architecture)
+expected="SHA256SUMS
+regler317-$version-win64-portable.zip
+regler317-$version-win64-setup.exe
+regler317_${version}_$arch.deb"
+files=$(cd "$dist" && ls)
+[ "$files" = "$expected" ] || fail "dist holds:
+$files
+expected:
+$expected"
+(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
+[ "$(wc -l <"$dist/SHA256SUMS")" -eq 3 ] || fail "SHA256SUMS does not name three files"
+
+[ "$(dpkg-deb --field "$dist/regler317_${version}_$arch.deb" Version)" = "$version" ] ||
+  fail "the .deb's version is not $version"
+zip_files=$(unzip -Z1 "$dist/regler317-$version-win64-portable.zip" | sort)
+[ "$zip_files" = "regler317-$version-win64-portable/LICENSE.txt
+regler317-$version-win64-portable/regler317.exe" ] || fail "the zip holds: $zip_files"
+head -c 2 "$dist/regler317-$version-win64-setup.exe" | grep -q MZ || fail "the installer is no program"
+
+for file in $expected; do
+  cmp -s "$dist/$file" "$scratch/dist2/$file" || fail "$file differs between two runs"
+done
+if [ "$failed" -eq 0 ]; then
+  echo "release: $(tr '\n' ' ' <<<"$expected")- checksums match, the same files from two runs"
+fi
+exit "$failed"
