@@ -5,6 +5,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/keystrokes [keystrokes per group]
 
+#include "bench/typing_scripts.h"
 #include "frontends/qt/application.h"
 #include "frontends/qt/frm317.h"
 
@@ -117,23 +118,10 @@ int main(int argc, char **argv)
         return window.findChild<QLineEdit *>(QLatin1StringView(name));
     };
 
-    // Each cycle types a value and erases it again, so every keystroke changes a text.
-    struct Script
-    {
-        const char *field;
-        const char16_t *keys;
-    };
-    const Script voltage[] = { { "txtVin", u"12" }, { "txtILmax", u"1,5" },
-        { "txtR2", u"480\b\b\b" }, { "txtVout", u"5,04\b\b\b\b" },
-        { "txtIadj", u"\b\b100\b\b\b50" } };
-    const Script current[] = { { "txtVinC", u"15" }, { "txtVoutC", u"5" },
-        { "txtR1C", u"125\b\b\b" }, { "txtILC", u"0,5\b\b\b" },
-        { "txtVrefC", u"\b\b\b\b1,3\b\b\b1,25" } };
-
-    auto run = [&](const char *name, const Script *scripts, std::size_t n) {
+    auto run = [&](const char *name, const auto &scripts) {
         Stats stats;
         while (int(stats.micros.size()) < count)
-            for (std::size_t i = 0; i < n && int(stats.micros.size()) < count; ++i)
+            for (std::size_t i = 0; i < scripts.size() && int(stats.micros.size()) < count; ++i)
                 for (const char16_t *k = scripts[i].keys; *k && int(stats.micros.size()) < count;
                      ++k)
                     measure(stats, [&] { key(field(scripts[i].field), *k); });
@@ -143,8 +131,8 @@ int main(int argc, char **argv)
     std::printf("| what | keystrokes | median us | p99 us | max us | widgets painted (median) | "
                 "(max) | pixels painted (median) | (max) "
                 "|\n|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    run("constant voltage, typing", voltage, std::size(voltage));
-    run("constant current, typing", current, std::size(current));
+    run("constant voltage, typing", bench::kVoltageScripts);
+    run("constant current, typing", bench::kCurrentScripts);
     for (const char *button : { "btC", "btCC" }) {
         Stats stats;
         auto *b = window.findChild<QPushButton *>(QLatin1StringView(button));

@@ -6,6 +6,7 @@
 //
 //   tools/testing/wine_run.sh build/windows/wine/x11 build/windows/bench/keystrokes.exe [count]
 
+#include "bench/typing_scripts.h"
 #include "frontends/win32/frm317.h"
 
 #include <algorithm>
@@ -111,23 +112,10 @@ int main(int argc, char **argv)
         SendMessageW(field, WM_KEYUP, virtualKey, scan | 1 | (LPARAM(3) << 30));
     };
 
-    // Each cycle types a value and erases it again, so every keystroke changes a text.
-    struct Script
-    {
-        const char *field;
-        const char16_t *keys;
-    };
-    const Script voltage[] = { { "txtVin", u"12" }, { "txtILmax", u"1,5" },
-        { "txtR2", u"480\b\b\b" }, { "txtVout", u"5,04\b\b\b\b" },
-        { "txtIadj", u"\b\b100\b\b\b50" } };
-    const Script current[] = { { "txtVinC", u"15" }, { "txtVoutC", u"5" },
-        { "txtR1C", u"125\b\b\b" }, { "txtILC", u"0,5\b\b\b" },
-        { "txtVrefC", u"\b\b\b\b1,3\b\b\b1,25" } };
-
-    auto run = [&](const char *name, const Script *scripts, std::size_t n) {
+    auto run = [&](const char *name, const auto &scripts) {
         Stats stats;
         while (int(stats.micros.size()) < count)
-            for (std::size_t i = 0; i < n && int(stats.micros.size()) < count; ++i) {
+            for (std::size_t i = 0; i < scripts.size() && int(stats.micros.size()) < count; ++i) {
                 SetFocus(window.control(scripts[i].field));
                 SendMessageW(window.control(scripts[i].field), EM_SETSEL, 0x7fffffff, 0x7fffffff);
                 for (const char16_t *k = scripts[i].keys; *k && int(stats.micros.size()) < count;
@@ -140,8 +128,8 @@ int main(int argc, char **argv)
     std::printf("| what | keystrokes | median us | p99 us | max us | of it handling, median us | "
                 "controls painted (median) | (max) | pixels painted (median) | (max) "
                 "|\n|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    run("constant voltage, typing", voltage, std::size(voltage));
-    run("constant current, typing", current, std::size(current));
+    run("constant voltage, typing", bench::kVoltageScripts);
+    run("constant current, typing", bench::kCurrentScripts);
     for (const char *button : { "btC", "btCC" }) {
         Stats stats;
         const HWND b = window.control(button);

@@ -216,4 +216,14 @@ void VoltageGroup::CalcVoltage()
     }
 }
 
+Groups::Groups(const FieldByName &field, const FlagByName &flag)
+    : current({ field("txtVrefC"), field("txtR1C"), field("txtILC"), field("txtVinC"),
+        field("txtVoutC"), field("txtPvC"), flag("bolRc"), flag("bolIc") })
+    , voltage({ field("txtIadj"), field("txtR1"), field("txtR2"), field("txtVout"),
+          field("txtILmax"), field("txtVin"), field("txtPV"), flag("bolR"), flag("bolV") })
+{
+    current.bind();
+    voltage.bind();
+}
+
 } // namespace calc

@@ -5,6 +5,9 @@
 
 #include "calc/form.h"
 
+#include <functional>
+#include <string_view>
+
 namespace calc {
 
 struct CurrentForm
@@ -81,6 +84,21 @@ private:
     void CalcVoltage();
 
     VoltageForm m_form;
+};
+
+// Both groups on a window's fields and flags, found by their names, with their handlers
+// installed.
+struct Groups
+{
+    using FieldByName = std::function<TextField &(std::string_view)>;
+    using FlagByName = std::function<CaptionLabel &(std::string_view)>;
+
+    Groups(const FieldByName &field, const FlagByName &flag);
+    Groups(const Groups &) = delete;
+    Groups &operator=(const Groups &) = delete;
+
+    CurrentGroup current;
+    VoltageGroup voltage;
 };
 
 } // namespace calc

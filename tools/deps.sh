@@ -14,8 +14,8 @@ run_packages=(
   qt6-qpa-plugins fonts-liberation2 fontconfig
 )
 test_packages=(
-  # unit tests, the German locale
-  libgtest-dev locales
+  # unit tests, the German locale; git for the release command and its test
+  libgtest-dev locales git
   # real windows: a virtual X server, a window manager, its remote control, Debian's python3 with
   # X and image modules, and DejaVu for the check that captions fit in a face wider than Arial
   xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core

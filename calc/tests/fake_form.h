@@ -104,6 +104,7 @@ public:
         : m_name(std::move(name))
         , m_log(log)
     { }
+    [[nodiscard]] const std::string &name() const { return m_name; }
     [[nodiscard]] std::u16string caption() const override { return m_caption; }
     void setCaption(std::u16string_view caption) override
     {
@@ -140,16 +141,12 @@ struct Form
     Flag bolR { "bolR", log };
     Flag bolV { "bolV", log };
 
-    calc::CurrentGroup current { { txtVrefC, txtR1C, txtILC, txtVinC, txtVoutC, txtPvC, bolRc,
-        bolIc } };
-    calc::VoltageGroup voltage { { txtIadj, txtR1, txtR2, txtVout, txtILmax, txtVin, txtPV, bolR,
-        bolV } };
-
-    Form()
-    {
-        current.bind();
-        voltage.bind();
-    }
+    // Both groups, bound to the fields and flags by their names as a window binds them.
+    calc::Groups groups { [this](
+                              std::string_view name) -> calc::TextField & { return field(name); },
+        [this](std::string_view name) -> calc::CaptionLabel & { return flag(name); } };
+    calc::CurrentGroup &current = groups.current;
+    calc::VoltageGroup &voltage = groups.voltage;
 
     // The field of that name; a name that is none is a fault of the test.
     Field &field(std::string_view name)
@@ -159,6 +156,14 @@ struct Form
             if (f->name() == name)
                 return *f;
         throw std::invalid_argument("no field " + std::string(name));
+    }
+
+    Flag &flag(std::string_view name)
+    {
+        for (Flag *f : { &bolRc, &bolIc, &bolR, &bolV })
+            if (f->name() == name)
+                return *f;
+        throw std::invalid_argument("no flag " + std::string(name));
     }
 };
 

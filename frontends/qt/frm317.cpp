@@ -56,24 +56,17 @@ Frm317::Frm317(QWidget *parent)
     }
     child<QWidget>(*this, layout::kFocusOrder.front()).setFocus();
 
-    auto field = [this](std::string_view name) -> calc::TextField & {
-        return child<FieldEdit>(*this, name).field();
-    };
-    auto flag = [this](std::string_view name) -> calc::CaptionLabel & {
-        return child<FlagLabel>(*this, name).caption();
-    };
-    m_current = std::make_unique<calc::CurrentGroup>(
-        calc::CurrentForm { field("txtVrefC"), field("txtR1C"), field("txtILC"), field("txtVinC"),
-            field("txtVoutC"), field("txtPvC"), flag("bolRc"), flag("bolIc") });
-    m_voltage = std::make_unique<calc::VoltageGroup>(
-        calc::VoltageForm { field("txtIadj"), field("txtR1"), field("txtR2"), field("txtVout"),
-            field("txtILmax"), field("txtVin"), field("txtPV"), flag("bolR"), flag("bolV") });
-    m_current->bind();
-    m_voltage->bind();
+    m_groups = std::make_unique<calc::Groups>(
+        [this](std::string_view name) -> calc::TextField & {
+            return child<FieldEdit>(*this, name).field();
+        },
+        [this](std::string_view name) -> calc::CaptionLabel & {
+            return child<FlagLabel>(*this, name).caption();
+        });
     connect(&child<QPushButton>(*this, "btC"), &QPushButton::clicked, this,
-        [this] { m_voltage->btC_Click(); });
+        [this] { m_groups->voltage.btC_Click(); });
     connect(&child<QPushButton>(*this, "btCC"), &QPushButton::clicked, this,
-        [this] { m_current->btCC_Click(); });
+        [this] { m_groups->current.btCC_Click(); });
 }
 
 Frm317::~Frm317() = default;

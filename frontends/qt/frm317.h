@@ -4,8 +4,7 @@
 #include <memory>
 
 namespace calc {
-class CurrentGroup;
-class VoltageGroup;
+struct Groups;
 } // namespace calc
 
 // The program's one window: both calculator groups on the controls of the layout table. Controls
@@ -19,6 +18,5 @@ public:
     ~Frm317() override;
 
 private:
-    std::unique_ptr<calc::CurrentGroup> m_current;
-    std::unique_ptr<calc::VoltageGroup> m_voltage;
+    std::unique_ptr<calc::Groups> m_groups;
 };

@@ -393,16 +393,9 @@ void Frm317::addTooltips()
 
 void Frm317::bindGroups()
 {
-    auto field = [this](std::string_view name) -> calc::TextField & { return *this->field(name); };
-    auto flag = [this](std::string_view name) -> calc::CaptionLabel & { return *this->flag(name); };
-    m_current = std::make_unique<calc::CurrentGroup>(
-        calc::CurrentForm { field("txtVrefC"), field("txtR1C"), field("txtILC"), field("txtVinC"),
-            field("txtVoutC"), field("txtPvC"), flag("bolRc"), flag("bolIc") });
-    m_voltage = std::make_unique<calc::VoltageGroup>(
-        calc::VoltageForm { field("txtIadj"), field("txtR1"), field("txtR2"), field("txtVout"),
-            field("txtILmax"), field("txtVin"), field("txtPV"), flag("bolR"), flag("bolV") });
-    m_current->bind();
-    m_voltage->bind();
+    m_groups = std::make_unique<calc::Groups>(
+        [this](std::string_view name) -> calc::TextField & { return *field(name); },
+        [this](std::string_view name) -> calc::CaptionLabel & { return *flag(name); });
 }
 
 void Frm317::onCommand(HWND, int, HWND control, UINT code)
@@ -414,9 +407,9 @@ void Frm317::onCommand(HWND, int, HWND control, UINT code)
             it->second->raiseChange();
     } else if (code == BN_CLICKED && control) {
         if (control == this->control("btC"))
-            m_voltage->btC_Click();
+            m_groups->voltage.btC_Click();
         else if (control == this->control("btCC"))
-            m_current->btCC_Click();
+            m_groups->current.btCC_Click();
     }
 }
 

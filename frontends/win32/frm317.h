@@ -19,8 +19,7 @@ struct Control;
 } // namespace layout
 
 namespace calc {
-class CurrentGroup;
-class VoltageGroup;
+struct Groups;
 } // namespace calc
 
 namespace win32 {
@@ -106,8 +105,7 @@ private:
     std::map<std::string_view, std::unique_ptr<Flag>> m_flags;
     std::map<HWND, Field *> m_fieldByHwnd;
     std::vector<std::wstring> m_tooltipTexts;
-    std::unique_ptr<calc::CurrentGroup> m_current;
-    std::unique_ptr<calc::VoltageGroup> m_voltage;
+    std::unique_ptr<calc::Groups> m_groups;
 
     Fonts m_fonts;
     Brush m_backBrush;

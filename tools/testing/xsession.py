@@ -1,4 +1,5 @@
-"""What the real-window tests share: a private Xvfb with openbox, and waiting with a timeout."""
+"""What the real-window tests share: a private Xvfb with openbox, waiting with a timeout, and the
+checks that both programs' windows must pass alike."""
 
 import os
 import subprocess
@@ -83,3 +84,53 @@ def stop(server, *processes):
             process.wait()
     server.terminate()
     server.wait()
+
+
+def close_to(pixel, colour, tolerance=24):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel[:3], colour))
+
+
+def share(image, box, colour, tolerance=24):
+    """The share of the pixels in box of image that are close to colour."""
+    pixels = list(image.crop(box).getdata())
+    return sum(close_to(p, colour, tolerance) for p in pixels) / len(pixels)
+
+
+def check_title_icon(shot, x0, y0, colour):
+    """openbox draws the window's icon at the left of its title bar, above the client area at
+    (x0, y0) of the screenshot. Its size follows the theme's title font, so pixels of the icon's
+    colour are counted rather than a share."""
+    title = shot.crop((max(0, x0 - 10), max(0, y0 - 40), x0 + 60, y0))
+    found = sum(close_to(p, colour, 40) for p in title.getdata())
+    if found < 20:
+        fail(f"no icon in the title bar ({found} pixels of its colour)")
+
+
+def check_no_maximise(conn, client, env, caption, size, settle):
+    """A maximise through the window manager is undone: the client area keeps size and the
+    window's state stays normal."""
+    subprocess.run(
+        ["wmctrl", "-r", caption, "-b", "add,maximized_vert,maximized_horz"], env=env, check=True
+    )
+    time.sleep(settle)
+    geometry = client.get_geometry()
+    state = client.get_full_property(conn.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+    maximised = {
+        conn.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+        conn.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+    }
+    if (geometry.width, geometry.height) != size:
+        fail(f"after a maximise the client area is {(geometry.width, geometry.height)}")
+    if state and maximised & set(state.value):
+        fail("the window stayed maximised")
+
+
+def check_close_ends(program, env, caption, seconds):
+    """Closing the window through the window manager ends the program normally."""
+    subprocess.run(["wmctrl", "-c", caption], env=env, check=True)
+    try:
+        code = program.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        fail("closing the window did not end the program")
+    if code != 0:
+        fail(f"the program ended with {code}")

@@ -21,7 +21,18 @@ from Xlib import X, Xatom, display as xdisplay
 
 # The X helpers the real-window tests and the start-up benchmark share.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import fail, find_client, start_openbox, start_xvfb, stop, wait_for  # noqa: E402
+from xsession import (  # noqa: E402
+    check_close_ends,
+    check_no_maximise,
+    check_title_icon,
+    fail,
+    find_client,
+    share,
+    start_openbox,
+    start_xvfb,
+    stop,
+    wait_for,
+)
 
 CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 CLIENT = (473, 277)
@@ -30,16 +41,6 @@ PEACH = (254, 203, 153)  # the pictures' ground
 BROWN = (56, 29, 14)  # the pictures' lines
 BUTTON = (255, 128, 128)
 YELLOW = (255, 255, 0)  # the icon's ground
-
-
-def close_to(pixel, colour, tolerance=24):
-    return all(abs(a - b) <= tolerance for a, b in zip(pixel[:3], colour))
-
-
-def share(image, box, colour, tolerance=24):
-    region = image.crop(box)
-    pixels = list(region.getdata())
-    return sum(close_to(p, colour, tolerance) for p in pixels) / len(pixels)
 
 
 def main():
@@ -112,40 +113,11 @@ def main():
             if found < least:
                 fail(f"{what}: {found:.0%} of the pixels, expected at least {least:.0%}")
 
-        # openbox draws the icon at the left of its title bar, above the client area; the frame
-        # does not scale with the program.
-        # Its size follows the theme's title font, so count pixels rather than a share.
-        title = shot.crop((max(0, x0 - 10), max(0, y0 - 40), x0 + 60, y0))
-        yellow = sum(close_to(p, YELLOW, 40) for p in title.getdata())
-        if yellow < 20:
-            fail(f"no icon in the title bar ({yellow} yellow pixels)")
+        check_title_icon(shot, x0, y0, YELLOW)
 
-        # The window manager's maximise is undone: the size stays, the state stays normal.
-        subprocess.run(
-            ["wmctrl", "-r", CAPTION, "-b", "add,maximized_vert,maximized_horz"],
-            env=env,
-            check=True,
-        )
-        time.sleep(1.0)
-        geometry = client.get_geometry()
-        state = client.get_full_property(conn.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
-        maximised = {
-            conn.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-            conn.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
-        }
-        if (geometry.width, geometry.height) != expected:
-            fail(f"after a maximise the client area is {(geometry.width, geometry.height)}")
-        if state and maximised & set(state.value):
-            fail("the window stayed maximised")
+        check_no_maximise(conn, client, env, CAPTION, expected, 1.0)
 
-        # Closing the window ends the program normally.
-        subprocess.run(["wmctrl", "-c", CAPTION], env=env, check=True)
-        try:
-            code = program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            fail("closing the window did not end the program")
-        if code != 0:
-            fail(f"the program ended with {code}")
+        check_close_ends(program, env, CAPTION, 10)
         print(
             f"window {size[0]}x{size[1]} at scale {scale}: caption, colours, pictures, "
             f"icon {sizes}, no maximise, close ends the program"

@@ -23,7 +23,18 @@ from Xlib import X, Xatom, display as xdisplay
 
 # The X helpers the real-window tests and the start-up benchmark share.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import fail, find_client, start_openbox, start_xvfb, stop, wait_for  # noqa: E402
+from xsession import (  # noqa: E402
+    check_close_ends,
+    check_no_maximise,
+    check_title_icon,
+    fail,
+    find_client,
+    share,
+    start_openbox,
+    start_xvfb,
+    stop,
+    wait_for,
+)
 
 CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 CLIENT = (473, 277)
@@ -31,15 +42,6 @@ ORANGE = (255, 192, 128)
 BUTTON = (255, 128, 128)
 YELLOW = (255, 255, 0)  # the icon's ground
 PICTURES = {"constant_voltage": (40, 24), "constant_current": (276, 24)}  # Image1, Image2
-
-
-def close_to(pixel, colour, tolerance=24):
-    return all(abs(a - b) <= tolerance for a, b in zip(pixel[:3], colour))
-
-
-def share(image, box, colour, tolerance=0):
-    pixels = list(image.crop(box).getdata())
-    return sum(close_to(p, colour, tolerance) for p in pixels) / len(pixels)
 
 
 def wine(args, prefix, *command, env=None, **kwargs):
@@ -127,7 +129,7 @@ def main():
             ("right clear button", box(406, 254, 45, 17), BUTTON, 0.8),
         ]
         for what, region, colour, least in checks:
-            found = share(window, region, colour)
+            found = share(window, region, colour, tolerance=0)
             if found < least:
                 fail(f"{what}: {found:.0%} of the pixels, expected at least {least:.0%}")
 
@@ -144,38 +146,11 @@ def main():
             if differ:
                 fail(f"{stem}: {differ} pixels differ from the decoded JPEG")
 
-        # openbox draws the icon at the left of its title bar, above the client area.
-        title = shot.crop((max(0, x0 - 10), max(0, y0 - 40), x0 + 60, y0))
-        yellow = sum(close_to(p, YELLOW, 40) for p in title.getdata())
-        if yellow < 20:
-            fail(f"no icon in the title bar ({yellow} yellow pixels)")
+        check_title_icon(shot, x0, y0, YELLOW)
 
-        # The window manager's maximise is undone: the size stays, the state stays normal.
-        subprocess.run(
-            ["wmctrl", "-r", CAPTION, "-b", "add,maximized_vert,maximized_horz"],
-            env=env,
-            check=True,
-        )
-        time.sleep(1.5)
-        geometry = client.get_geometry()
-        state = client.get_full_property(conn.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
-        maximised = {
-            conn.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-            conn.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
-        }
-        if (geometry.width, geometry.height) != expected:
-            fail(f"after a maximise the client area is {(geometry.width, geometry.height)}")
-        if state and maximised & set(state.value):
-            fail("the window stayed maximised")
+        check_no_maximise(conn, client, env, CAPTION, expected, 1.5)
 
-        # Closing the window (WM_CLOSE through the window manager) ends the program normally.
-        subprocess.run(["wmctrl", "-c", CAPTION], env=env, check=True)
-        try:
-            code = program.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            fail("closing the window did not end the program")
-        if code != 0:
-            fail(f"the program ended with {code}")
+        check_close_ends(program, env, CAPTION, 20)
         print(
             f"window {size[0]}x{size[1]} at {args.dpi} dpi: caption, colours, pictures pixel for "
             f"pixel, icon {sizes}, no maximise, close ends the program"
