@@ -6,7 +6,8 @@ import subprocess
 import sys
 import time
 
-from Xlib import Xatom
+from PIL import ImageGrab
+from Xlib import X, Xatom
 
 
 def fail(message):
@@ -134,3 +135,43 @@ def check_close_ends(program, env, caption, seconds):
         fail("closing the window did not end the program")
     if code != 0:
         fail(f"the program ended with {code}")
+
+
+def mapped_window(conn, caption, seconds, settle):
+    """The program's window once it is mapped, settle seconds later so that it is drawn."""
+    client = wait_for("the window", lambda: find_client(conn, caption), seconds)
+    wait_for("the window to map", lambda: client.get_attributes().map_state == X.IsViewable)
+    time.sleep(settle)
+    return client
+
+
+def check_client_size(client, expected):
+    geometry = client.get_geometry()
+    size = (geometry.width, geometry.height)
+    if size != expected:
+        fail(f"client area {size}, expected {expected}")
+    return size
+
+
+def check_icon_sizes(conn, client, wanted):
+    """The sizes of the window's icons (_NET_WM_ICON), which must include wanted."""
+    icon = client.get_full_property(conn.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+    if not icon:
+        fail("the window has no icon")
+    sizes, at = [], 0
+    while at + 2 <= len(icon.value):
+        w, h = icon.value[at], icon.value[at + 1]
+        sizes.append((w, h))
+        at += 2 + w * h
+    if wanted not in sizes:
+        fail(f"no {wanted[0]}x{wanted[1]} icon among {sizes}")
+    return sizes
+
+
+def grab(conn, client, display_name, size):
+    """A screenshot of the whole screen, the client area's part of it, and the client area's
+    place on the screen."""
+    origin = client.translate_coords(conn.screen().root, 0, 0)
+    x0, y0 = -origin.x, -origin.y
+    shot = ImageGrab.grab(xdisplay=display_name).convert("RGB")
+    return shot, shot.crop((x0, y0, x0 + size[0], y0 + size[1])), (x0, y0)

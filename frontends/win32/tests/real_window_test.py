@@ -16,24 +16,25 @@ import os
 import pathlib
 import subprocess
 import sys
-import time
 
-from PIL import Image, ImageGrab
-from Xlib import X, Xatom, display as xdisplay
+from PIL import Image
+from Xlib import display as xdisplay
 
 # The X helpers the real-window tests and the start-up benchmark share.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
 from xsession import (  # noqa: E402
+    check_client_size,
     check_close_ends,
+    check_icon_sizes,
     check_no_maximise,
     check_title_icon,
     fail,
-    find_client,
+    grab,
+    mapped_window,
     share,
     start_openbox,
     start_xvfb,
     stop,
-    wait_for,
 )
 
 CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
@@ -66,7 +67,6 @@ def main():
     wm = program = None
     try:
         conn = xdisplay.Display(name)
-        root = conn.screen().root
         wm = start_openbox(conn, env)
         # The density Wine reports to programs: its own registry value.
         wine(
@@ -88,32 +88,13 @@ def main():
         )
 
         program = subprocess.Popen([args.wine_run, prefix, args.program], env=env)
-        client = wait_for("the window", lambda: find_client(conn, CAPTION), seconds=90)
-        wait_for("the window to map", lambda: client.get_attributes().map_state == X.IsViewable)
-        time.sleep(1.5)  # let the first frame be drawn
-
-        geometry = client.get_geometry()
-        size = (geometry.width, geometry.height)
+        client = mapped_window(conn, CAPTION, 90, 1.5)
         expected = (round(CLIENT[0] * scale), round(CLIENT[1] * scale))
-        if size != expected:
-            fail(f"client area {size}, expected {expected}")
+        size = check_client_size(client, expected)
+        # The 2x drawing on dense screens.
+        sizes = check_icon_sizes(conn, client, (round(70 * scale), round(72 * scale)))
 
-        icon = client.get_full_property(conn.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
-        if not icon:
-            fail("the window has no icon")
-        sizes, at = [], 0
-        while at + 2 <= len(icon.value):
-            w, h = icon.value[at], icon.value[at + 1]
-            sizes.append((w, h))
-            at += 2 + w * h
-        wanted = (round(70 * scale), round(72 * scale))  # the 2x drawing on dense screens
-        if wanted not in sizes:
-            fail(f"no {wanted[0]}x{wanted[1]} icon among {sizes}")
-
-        origin = client.translate_coords(root, 0, 0)
-        x0, y0 = -origin.x, -origin.y
-        shot = ImageGrab.grab(xdisplay=name).convert("RGB")
-        window = shot.crop((x0, y0, x0 + size[0], y0 + size[1]))
+        shot, window, (x0, y0) = grab(conn, client, name, size)
         if args.save:
             frame_top = max(0, y0 - round(40 * scale))
             frame = shot.crop((max(0, x0 - 8), frame_top, x0 + size[0] + 8, y0 + size[1] + 8))
