@@ -28,9 +28,15 @@ from Xlib import display as xdisplay
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tools" / "testing"))
-from xsession import fail, find_client, start_xvfb, stop, wait_for  # noqa: E402
+from xsession import (  # noqa: E402
+    CAPTION,
+    fail,
+    find_client,
+    start_xvfb,
+    stop,
+    wait_for,
+)
 
-CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 CACHE = ROOT / "build" / "clean-root"
 
 

@@ -14,7 +14,9 @@ constexpr qreal kSmallestPoints = 5;
 
 QFont bold(qreal points)
 {
-    QFont font(arialFamily());
+    // Looked up once: the installed faces do not change while the program runs.
+    static const QString family = arialFamily();
+    QFont font(family);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setWeight(QFont::Weight(layout::kBoldWeight));

@@ -9,6 +9,13 @@ import time
 from PIL import ImageGrab
 from Xlib import X, Xatom
 
+# What every test of the program's window looks for, on either platform.
+CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
+CLIENT = (473, 277)  # the client area at 96 dpi
+ORANGE = (255, 192, 128)  # the back colour
+BUTTON = (255, 128, 128)  # the clear buttons
+YELLOW = (255, 255, 0)  # the icon's ground
+
 
 def fail(message):
     print("FAIL:", message)

@@ -16,9 +16,15 @@ from Xlib import X, display as xdisplay
 
 # The X helpers the real-window tests and the start-up benchmark share.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import fail, find_client, start_xvfb, stop, wait_for  # noqa: E402
+from xsession import (  # noqa: E402
+    CAPTION,
+    fail,
+    find_client,
+    start_xvfb,
+    stop,
+    wait_for,
+)
 
-CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 NO_DISPLAY = (
     "regler317: Keine grafische Anzeige gefunden. Das Programm braucht einen Bildschirm "
     "(X11: Variable DISPLAY).\n"

@@ -23,6 +23,11 @@ from Xlib import display as xdisplay
 # The X helpers the real-window tests and the start-up benchmark share.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
 from xsession import (  # noqa: E402
+    BUTTON,
+    CAPTION,
+    CLIENT,
+    ORANGE,
+    YELLOW,
     check_client_size,
     check_close_ends,
     check_icon_sizes,
@@ -37,11 +42,6 @@ from xsession import (  # noqa: E402
     stop,
 )
 
-CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
-CLIENT = (473, 277)
-ORANGE = (255, 192, 128)
-BUTTON = (255, 128, 128)
-YELLOW = (255, 255, 0)  # the icon's ground
 PICTURES = {"constant_voltage": (40, 24), "constant_current": (276, 24)}  # Image1, Image2
 
 

@@ -23,9 +23,15 @@ from Xlib import display as xdisplay
 
 # The X helpers the real-window tests share.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import fail, find_client, start_xvfb, stop, wait_for  # noqa: E402
+from xsession import (  # noqa: E402
+    CAPTION,
+    fail,
+    find_client,
+    start_xvfb,
+    stop,
+    wait_for,
+)
 
-CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 DISPLAY_NAME = "Regler 317"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\regler317"
 
