@@ -63,6 +63,7 @@ int main(int argc, char **argv)
     // The first frame belongs to the start, not to a keystroke.
     RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     handleInput(window.hwnd());
+    window.finishSetup();
 
     std::vector<HWND> controls;
     for (HWND child = GetWindow(window.hwnd(), GW_CHILD); child;

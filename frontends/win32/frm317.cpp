@@ -22,8 +22,6 @@ constexpr int kFirstId = 100;
 constexpr DWORD kFrameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kIconWidth = layout::kIconWidth, kIconHeight = layout::kIconHeight;
-// Posted by show(): what the first frame does not need is made once it is drawn.
-constexpr UINT kFinishSetup = WM_APP + 1;
 
 COLORREF colour(layout::Rgb rgb) { return RGB(rgb.r, rgb.g, rgb.b); }
 
@@ -86,6 +84,12 @@ Font standardFont(UINT dpi)
     return Font(CreateFontIndirectW(&font));
 }
 
+bool isInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST)
+        || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
 Icon loadIcon(HINSTANCE instance, int width, int height)
 {
     return Icon(static_cast<HICON>(
@@ -100,10 +104,11 @@ bool Frm317::registerClass(HINSTANCE instance)
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(instance, kWindowClass, &existing))
         return true;
-    // Shared icons: the class keeps them for the life of the process.
+    // The class keeps its icons for the life of the process. Not shared: a shared load hands back
+    // the first size loaded, whatever size is asked for.
     const auto icon = [instance](int width, int height) {
-        return static_cast<HICON>(LoadImageW(
-            instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, width, height, LR_SHARED));
+        return static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, width, height, 0));
     };
     const WNDCLASSEXW windowClass {
         .cbSize = sizeof windowClass,
@@ -150,7 +155,6 @@ void Frm317::show(int showCommand)
     ShowWindow(m_hwnd, showCommand);
     UpdateWindow(m_hwnd);
     SetFocus(control(layout::kFocusOrder.front()));
-    PostMessageW(m_hwnd, kFinishSetup, 0, 0);
 }
 
 HWND Frm317::control(std::string_view name) const
@@ -171,10 +175,16 @@ Flag *Frm317::flag(std::string_view name) const
     return it == m_flags.end() ? nullptr : it->second.get();
 }
 
-int Frm317::run(HWND window)
+int Frm317::run()
 {
+    const HWND window = m_hwnd;
     MSG message;
     for (;;) {
+        // The rest of the setup waits until the queue is first empty, when the drawn window has
+        // gone to the screen, or until the first input, which must meet the finished window.
+        if (!m_setUp
+            && (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) || isInput(message.message)))
+            finishSetup();
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0)
             return static_cast<int>(message.wParam);
@@ -218,9 +228,6 @@ LRESULT Frm317::handle(UINT message, WPARAM wParam, LPARAM lParam)
         HANDLE_MSG(hwnd, WM_DRAWITEM, onDrawItem);
         HANDLE_MSG(hwnd, WM_SIZE, onSize);
         HANDLE_MSG(hwnd, WM_DESTROY, onDestroy);
-    case kFinishSetup:
-        finishSetup();
-        return 0;
     case WM_DPICHANGED:
         onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
         return 0;
@@ -298,8 +305,8 @@ void Frm317::finishSetup()
 {
     // The keystroke filter, the tooltips and the accessible names need comctl32 and COM, whose
     // loading the first frame need not wait for: nobody types, points at a label or asks for a
-    // name before the window is drawn, and this message comes before any input.
-    if (m_setUp)
+    // name before the window is drawn, and run() does this before it hands on any input.
+    if (m_setUp || !m_hwnd)
         return;
     m_setUp = true;
     if (!later::loadCommonControls())
@@ -339,7 +346,11 @@ void Frm317::loadDpiResources()
                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     }
 
-    // The 2x drawing of the icon on dense screens; the small icon at the system's size.
+    // The class's icons are drawn for 96 dpi; elsewhere the window gets its own, the 2x drawing
+    // of the big one and the small one at the screen's size. A window that opens at 96 dpi thus
+    // hands the window manager its icons once, not twice.
+    if (!dense && !m_bigIcon)
+        return;
     Icon big = loadIcon(
         m_instance, dense ? 2 * kIconWidth : kIconWidth, dense ? 2 * kIconHeight : kIconHeight);
     Icon small = loadIcon(m_instance, GetSystemMetricsForDpi(SM_CXSMICON, m_dpi),

@@ -37,9 +37,11 @@ public:
     Frm317(const Frm317 &) = delete;
     Frm317 &operator=(const Frm317 &) = delete;
 
-    // Shows the window at the system's default place with the focus in the first field. The
-    // tooltips and the accessible names follow through the message loop, once it is drawn.
+    // Shows the window at the system's default place with the focus in the first field.
     void show(int showCommand);
+    // The keystroke filter, the tooltips and the accessible names, which the first frame does
+    // without: run() makes them once the window is drawn; a loop of one's own calls this itself.
+    void finishSetup();
 
     [[nodiscard]] HWND hwnd() const { return m_hwnd; }
     // The control of that name in the layout table, or nullptr.
@@ -57,7 +59,7 @@ public:
     [[nodiscard]] int accessibleNamesTaken() const { return m_accessibleNamesTaken; }
 
     // Runs the message loop until WM_QUIT; dialog keys (Tab, Shift+Tab) through IsDialogMessageW.
-    static int run(HWND window);
+    int run();
 
 private:
     struct Fonts
@@ -80,7 +82,6 @@ private:
 
     void buildControls();
     void bindGroups();
-    void finishSetup();
     void addTooltips();
     // Fonts, pictures and icons for the window's dpi.
     void loadDpiResources();

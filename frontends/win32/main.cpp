@@ -11,5 +11,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     if (!window.hwnd())
         return 1;
     window.show(showCommand);
-    return win32::Frm317::run(window.hwnd());
+    return window.run();
 }

@@ -53,6 +53,7 @@ Driver::Driver()
     m_window->show(SW_SHOWNORMAL);
     SetForegroundWindow(m_window->hwnd());
     pumpMessages(m_window->hwnd());
+    m_window->finishSetup();
 }
 
 calc::TextField &Driver::field(std::string_view name)

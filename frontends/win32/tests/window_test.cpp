@@ -301,6 +301,42 @@ TEST_F(Window, fontsFollowTheTable)
     EXPECT_EQ(win32::windowText(control("Label39")), L"W");
 }
 
+// The size of the icon the title bar and the task bar get: the window's own, or else its class's.
+SIZE iconSize(HWND window, WPARAM which)
+{
+    auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    if (!icon)
+        icon = reinterpret_cast<HICON>(
+            GetClassLongPtrW(window, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
+    ICONINFO info {};
+    if (!icon || !GetIconInfo(icon, &info))
+        return {};
+    BITMAP mask {};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    return { mask.bmWidth, info.hbmColor ? mask.bmHeight : mask.bmHeight / 2 };
+}
+
+TEST_F(Window, iconsFollowTheDensity)
+{
+    // At 96 dpi the class's icons serve; at 192 the 2x drawing; back at 96 the 1x drawing again.
+    for (const int dpi : { 96, 192, 96 }) {
+        if (dpi != static_cast<int>(window.dpi())) {
+            RECT suggested;
+            GetWindowRect(window.hwnd(), &suggested);
+            SendMessageW(window.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                reinterpret_cast<LPARAM>(&suggested));
+        }
+        const SIZE big = iconSize(window.hwnd(), ICON_BIG);
+        EXPECT_EQ(big.cx, 70 * dpi / 96) << dpi;
+        EXPECT_EQ(big.cy, 72 * dpi / 96) << dpi;
+        const SIZE small = iconSize(window.hwnd(), ICON_SMALL);
+        EXPECT_EQ(small.cx, GetSystemMetricsForDpi(SM_CXSMICON, UINT(dpi))) << dpi;
+    }
+}
+
 TEST_F(Window, picturesShowTheEmbeddedPixelsAtTheirNaturalSize)
 {
     for (const int dpi : { 96, 192 }) {
@@ -635,8 +671,35 @@ TEST(Program, closingTheWindowEndsTheLoop)
     win32::Frm317 window(GetModuleHandleW(nullptr), true);
     window.show(SW_SHOWNORMAL);
     PostMessageW(window.hwnd(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(win32::Frm317::run(window.hwnd()), 0);
+    EXPECT_EQ(window.run(), 0);
     EXPECT_EQ(window.hwnd(), nullptr);
+}
+
+TEST(Program, theLoopFinishesTheSetupWhenIdleOrBeforeTheFirstInput)
+{
+    // Nothing waiting: the setup is made once the queue is empty (a timer ends the loop later).
+    {
+        win32::Frm317 window(GetModuleHandleW(nullptr), false);
+        window.show(SW_SHOWNORMAL);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            PostQuitMessage(0);
+        });
+        ASSERT_NE(timer, 0u);
+        EXPECT_EQ(window.run(), 0);
+        EXPECT_NE(window.tooltip(), nullptr);
+    }
+    // A letter already waiting meets the finished window: the keystroke filter drops it.
+    {
+        win32::Frm317 window(GetModuleHandleW(nullptr), false);
+        window.show(SW_SHOWNORMAL);
+        const HWND field = window.control("txtR1");
+        PostMessageW(field, WM_CHAR, 'x', 1);
+        PostQuitMessage(0);
+        EXPECT_EQ(window.run(), 0);
+        EXPECT_EQ(win32::windowText(field), L"240");
+        EXPECT_NE(window.tooltip(), nullptr);
+    }
 }
 
 // Accessible names from the table, handed to the accessibility property service and read back as
