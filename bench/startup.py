@@ -12,8 +12,10 @@ order rotates from round to round. Per launch:
   frame   that window is watched with the X DAMAGE extension; after each damage report its
           contents are read back, and the first image that is not one flat colour is the first
           frame, dated when its damage report arrived
+  done    the last damage report before the window then stays unchanged for 0.3 s: when it is
+          drawn completely (the first frame may show only a part of it)
   memory  the peak resident set (VmHWM) summed over the started process tree, 0.5 s after the
-          first frame
+          first frame or later
 
 Then the process tree gets SIGTERM, SIGKILL after 3 s. Ratios to the first program (the baseline)
 are taken per round and reported as their median and range: on a shared machine these same-run
@@ -45,6 +47,7 @@ sys.path.insert(
 from xsession import start_openbox, start_xvfb, stop  # noqa: E402
 
 TIMEOUT = 30.0  # seconds a launch may take to its first frame
+STILL = 0.3  # seconds without a change after which a window counts as drawn
 
 
 def process_tree(root_pid):
@@ -138,8 +141,19 @@ class Watcher:
         data = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
         return data.count(data[:4]) * 4 == len(data)
 
+    def still_after(self, damage_id, last):
+        """The time of the last damage report before none came for STILL seconds."""
+        while True:
+            for event, at in self.events(last + STILL):
+                if event.type == self.damage_event and event.damage == damage_id:
+                    self.conn.damage_subtract(damage_id)
+                    last = at
+                    break
+            else:
+                return last
+
     def launch(self, process, t0):
-        """(map ms, frame ms) of the program just started as process at t0."""
+        """(map ms, frame ms, done ms) of the program just started as process at t0."""
         deadline = t0 + TIMEOUT
         candidates, target, mapped_at, damage_id = set(), None, None, None
         for event, at in self.events(deadline):
@@ -164,13 +178,16 @@ class Watcher:
                 damage_id = target.damage_create(damage.DamageReportNonEmpty)
                 self.conn.sync()
                 if not self.flat(target):  # drawn before the damage was watched
-                    return (mapped_at - t0) * 1000, (at - t0) * 1000
+                    break
                 continue
             if event.type == self.damage_event and event.damage == damage_id:
                 self.conn.damage_subtract(damage_id)
                 if not self.flat(target):
-                    return (mapped_at - t0) * 1000, (at - t0) * 1000
-        raise TimeoutError("no window" if target is None else "no drawn frame")
+                    break
+        else:
+            raise TimeoutError("no window" if target is None else "no drawn frame")
+        done = self.still_after(damage_id, at)
+        return (mapped_at - t0) * 1000, (at - t0) * 1000, (done - t0) * 1000
 
 
 def main():
@@ -212,15 +229,15 @@ def main():
                     command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
                 )
                 try:
-                    map_ms, frame_ms = watcher.launch(process, t0)
-                    time.sleep(0.5)
+                    map_ms, frame_ms, done_ms = watcher.launch(process, t0)
+                    time.sleep(0.2)
                     rss = peak_rss_kib(process_tree(process.pid)) / 1024
                 finally:
                     end_tree(process)
                 if round_number > 0:  # round 0 warms caches up
                     results[program].append(
                         {"round": round_number, "map_ms": map_ms, "frame_ms": frame_ms,
-                         "peak_rss_mib": rss}  # fmt: skip
+                         "done_ms": done_ms, "peak_rss_mib": rss}  # fmt: skip
                     )
                 time.sleep(0.2)
     finally:
@@ -228,18 +245,21 @@ def main():
 
     baseline = programs[0][0]
     print(f"{args.rounds} rounds, baseline {baseline}")
-    print(f"{'program':<14}{'frame ms':>10}{'map ms':>9}{'x baseline':>12}{'range':>16}{'MiB':>8}")
+    print(
+        f"{'program':<14}{'frame ms':>10}{'map ms':>9}{'x baseline':>12}{'range':>13}"
+        f"{'done ms':>10}{'x baseline':>12}{'range':>13}{'MiB':>8}"
+    )
     for program, _ in programs:
         runs = results[program]
-        ratios = [run["frame_ms"] / base["frame_ms"] for run, base in zip(runs, results[baseline])]
-        frame = statistics.median(r["frame_ms"] for r in runs)
-        mapped = statistics.median(r["map_ms"] for r in runs)
-        rss = statistics.median(r["peak_rss_mib"] for r in runs)
-        spread = f"{min(ratios):.2f}..{max(ratios):.2f}"
-        print(
-            f"{program:<14}{frame:>10.1f}{mapped:>9.1f}{statistics.median(ratios):>12.2f}"
-            f"{spread:>16}{rss:>8.1f}"
-        )
+        line = f"{program:<14}"
+        for key in ("frame_ms", "done_ms"):
+            ratios = [run[key] / base[key] for run, base in zip(runs, results[baseline])]
+            line += f"{statistics.median(r[key] for r in runs):>10.1f}"
+            if key == "frame_ms":
+                line += f"{statistics.median(r['map_ms'] for r in runs):>9.1f}"
+            line += f"{statistics.median(ratios):>12.2f}"
+            line += f"{min(ratios):>8.2f}..{max(ratios):.2f}"
+        print(f"{line}{statistics.median(r['peak_rss_mib'] for r in runs):>8.1f}")
     if args.json:
         with open(args.json, "w", encoding="utf-8") as out:
             json.dump(results, out, indent=1)
