@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <imm.h>
 #include <objbase.h>
 #include <windowsx.h>
 
@@ -131,6 +132,10 @@ Frm317::Frm317(HINSTANCE instance, bool endsProgram)
     : m_instance(instance)
     , m_endsProgram(endsProgram)
 {
+    // The fields take numbers only, which an input method has nothing to compose for (the Linux
+    // fields refuse one too); and without one, Wine makes no IME window and input context for the
+    // thread, which saves a good part of the time to the first frame.
+    ImmDisableIME(0);
     if (!registerClass(instance))
         return;
     const UINT systemDpi = GetDpiForSystem();

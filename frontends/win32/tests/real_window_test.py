@@ -3,7 +3,8 @@
 
 Checks that the window maps with its caption and client size, that a screenshot shows the orange
 back colour, both circuit pictures pixel for pixel as PIL decodes their JPEGs, the buttons'
-colour and the icon in the title bar, that a maximise through the window manager is undone, and
+colour and the icon in the title bar, that keys typed on the X keyboard meet the filter in the
+focused field, that a maximise through the window manager is undone, and
 that closing the window ends the program. --dpi 192 runs it at twice the density (Wine's
 LogPixels) in a prefix of its own. With --save PATH it also writes the screenshot of the framed
 window (for the README).
@@ -16,9 +17,12 @@ import os
 import pathlib
 import subprocess
 import sys
+import time
 
-from PIL import Image
+from PIL import Image, ImageChops
+from Xlib import XK, X
 from Xlib import display as xdisplay
+from Xlib.ext import xtest
 
 # The X helpers the real-window tests and the start-up benchmark share.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
@@ -47,6 +51,33 @@ PICTURES = {"constant_voltage": (40, 24), "constant_current": (276, 24)}  # Imag
 
 def wine(args, prefix, *command, env=None, **kwargs):
     return subprocess.run([args.wine_run, prefix, *command], env=env, **kwargs)
+
+
+def changed_width(before, after):
+    """How wide the part of the window is that changed, in pixels (0: nothing changed)."""
+    box = ImageChops.difference(before, after).getbbox()
+    return box[2] - box[0] if box else 0
+
+
+def check_typing(conn, client, display_name, size, scale):
+    """Keys typed on the X keyboard reach the focused field (the first of the focus order) and
+    meet the filter: a letter is dropped, a digit is typed. A blinking caret is a line at most
+    2 pixels wide (at 96 dpi); a typed digit is wider."""
+
+    def type_key(name):
+        code = conn.keysym_to_keycode(XK.string_to_keysym(name))
+        xtest.fake_input(conn, X.KeyPress, code)
+        xtest.fake_input(conn, X.KeyRelease, code)
+        conn.sync()
+        time.sleep(0.5)
+        return grab(conn, client, display_name, size)[1]
+
+    before = grab(conn, client, display_name, size)[1]
+    after_letter = type_key("x")
+    if changed_width(before, after_letter) > 2 * scale:
+        fail("a typed letter changed the window")
+    if changed_width(after_letter, type_key("5")) <= 2 * scale:
+        fail("a typed digit did not reach the focused field")
 
 
 def main():
@@ -129,12 +160,14 @@ def main():
 
         check_title_icon(shot, x0, y0, YELLOW)
 
+        check_typing(conn, client, name, size, scale)
+
         check_no_maximise(conn, client, env, CAPTION, expected, 1.5)
 
         check_close_ends(program, env, CAPTION, 20)
         print(
             f"window {size[0]}x{size[1]} at {args.dpi} dpi: caption, colours, pictures pixel for "
-            f"pixel, icon {sizes}, no maximise, close ends the program"
+            f"pixel, icon {sizes}, typing meets the filter, no maximise, close ends the program"
         )
     finally:
         stop(server, program, wm)

@@ -12,6 +12,7 @@
 #include <commctrl.h>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <imm.h>
 #include <oleacc.h>
 #include <string>
 #include <vector>
@@ -525,6 +526,17 @@ TEST_F(Window, charactersSentOtherwiseMeetTheFilterToo)
     SendMessageW(vin, WM_IME_CHAR, u'7', 0);
     EXPECT_EQ(text("txtVin"), u"57");
     EXPECT_EQ(SendMessageW(vin, WM_UNICHAR, UNICODE_NOCHAR, 0), TRUE);
+}
+
+TEST_F(Window, fieldsTakeNoInputMethod)
+{
+    // As on Linux: keys reach the filter directly; no input method (which would have its own
+    // window) composes text in a field.
+    for (const layout::Control &c : layout::kControls) {
+        if (c.kind != layout::Kind::InputField && c.kind != layout::Kind::ResultField)
+            continue;
+        EXPECT_EQ(ImmGetDefaultIMEWnd(control(c.name)), nullptr) << c.name;
+    }
 }
 
 TEST_F(Window, typingRecalculates)

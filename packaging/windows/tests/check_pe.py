@@ -15,6 +15,7 @@ SYSTEM_DLLS = {
     "advapi32.dll",
     "comctl32.dll",
     "gdi32.dll",
+    "imm32.dll",
     "kernel32.dll",
     "msvcrt.dll",
     "ole32.dll",
