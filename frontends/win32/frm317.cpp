@@ -133,8 +133,8 @@ Frm317::Frm317(HINSTANCE instance, bool endsProgram)
     , m_endsProgram(endsProgram)
 {
     // The fields take numbers only, which an input method has nothing to compose for (the Linux
-    // fields refuse one too); and without one, Wine makes no IME window and input context for the
-    // thread, which saves a good part of the time to the first frame.
+    // fields refuse one too); and without one, Wine makes no IME window for the thread, which
+    // saves about 10 ms of its start-up.
     ImmDisableIME(0);
     if (!registerClass(instance))
         return;
