@@ -107,10 +107,6 @@ bool Frm317::registerClass(HINSTANCE instance)
         return true;
     // The class keeps its icons for the life of the process. Not shared: a shared load hands back
     // the first size loaded, whatever size is asked for.
-    const auto icon = [instance](int width, int height) {
-        return static_cast<HICON>(
-            LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, width, height, 0));
-    };
     const WNDCLASSEXW windowClass {
         .cbSize = sizeof windowClass,
         .style = 0,
@@ -118,12 +114,13 @@ bool Frm317::registerClass(HINSTANCE instance)
         .cbClsExtra = 0,
         .cbWndExtra = 0,
         .hInstance = instance,
-        .hIcon = icon(kIconWidth, kIconHeight),
+        .hIcon = loadIcon(instance, kIconWidth, kIconHeight).release(),
         .hCursor = LoadCursorW(nullptr, IDC_ARROW),
         .hbrBackground = nullptr, // the window paints its own back colour
         .lpszMenuName = nullptr,
         .lpszClassName = kWindowClass,
-        .hIconSm = icon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)),
+        .hIconSm = loadIcon(instance, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))
+                       .release(),
     };
     return RegisterClassExW(&windowClass) != 0;
 }

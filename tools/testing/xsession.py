@@ -8,6 +8,7 @@ import time
 
 from PIL import ImageGrab
 from Xlib import X, Xatom
+from Xlib.ext import xtest
 
 # What every test of the program's window looks for, on either platform.
 CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
@@ -92,6 +93,14 @@ def stop(server, *processes):
             process.wait()
     server.terminate()
     server.wait()
+
+
+def press(conn, keysym):
+    """One key pressed and released on the X keyboard (XTest), for the window with the focus."""
+    code = conn.keysym_to_keycode(keysym)
+    xtest.fake_input(conn, X.KeyPress, code)
+    xtest.fake_input(conn, X.KeyRelease, code)
+    conn.sync()
 
 
 def close_to(pixel, colour, tolerance=24):

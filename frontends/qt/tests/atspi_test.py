@@ -22,12 +22,11 @@ import tempfile
 import time
 
 import pyatspi
-from Xlib import X, XK, display as xdisplay
-from Xlib.ext import xtest
+from Xlib import XK, display as xdisplay
 
 # The X helpers the real-window tests and the start-up benchmark share.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import fail, start_openbox, start_xvfb, stop, wait_for  # noqa: E402
+from xsession import fail, press, start_openbox, start_xvfb, stop, wait_for  # noqa: E402
 
 APP = "regler317"
 VREF = "Konstanter Strom: Referenzspannung Vref in Volt"
@@ -133,13 +132,6 @@ def wait_text(accessible, expected, what):
         time.sleep(0.05)
     if text != expected:
         fail(f"{what} reads {text!r} through AT-SPI, expected {expected!r}")
-
-
-def press(conn, keysym):
-    code = conn.keysym_to_keycode(keysym)
-    xtest.fake_input(conn, X.KeyPress, code)
-    xtest.fake_input(conn, X.KeyRelease, code)
-    conn.sync()
 
 
 def main():

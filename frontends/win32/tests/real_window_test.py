@@ -20,9 +20,7 @@ import sys
 import time
 
 from PIL import Image, ImageChops
-from Xlib import XK, X
-from Xlib import display as xdisplay
-from Xlib.ext import xtest
+from Xlib import XK, display as xdisplay
 
 # The X helpers the real-window tests and the start-up benchmark share.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
@@ -40,6 +38,7 @@ from xsession import (  # noqa: E402
     fail,
     grab,
     mapped_window,
+    press,
     share,
     start_openbox,
     start_xvfb,
@@ -64,19 +63,16 @@ def check_typing(conn, client, display_name, size, scale):
     meet the filter: a letter is dropped, a digit is typed. A blinking caret is a line at most
     2 pixels wide (at 96 dpi); a typed digit is wider."""
 
-    def type_key(name):
-        code = conn.keysym_to_keycode(XK.string_to_keysym(name))
-        xtest.fake_input(conn, X.KeyPress, code)
-        xtest.fake_input(conn, X.KeyRelease, code)
-        conn.sync()
+    def type_key(keysym):
+        press(conn, keysym)
         time.sleep(0.5)
         return grab(conn, client, display_name, size)[1]
 
     before = grab(conn, client, display_name, size)[1]
-    after_letter = type_key("x")
+    after_letter = type_key(XK.XK_x)
     if changed_width(before, after_letter) > 2 * scale:
         fail("a typed letter changed the window")
-    if changed_width(after_letter, type_key("5")) <= 2 * scale:
+    if changed_width(after_letter, type_key(XK.XK_5)) <= 2 * scale:
         fail("a typed digit did not reach the focused field")
 
 
