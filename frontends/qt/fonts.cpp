@@ -27,7 +27,11 @@ QFont bold(qreal points)
 
 QFont windowFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // Named, not the desktop's general font: where no DejaVu is installed, fontconfig resolves
+    // that to a monospaced face. The Arial-metric face of the rest of the window, regular.
+    static const QString family = arialFamily();
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(kSubscriptPoints);
     return font;
 }

@@ -139,6 +139,10 @@ private slots:
                 QCOMPARE(w->font(), m_window->font()); // the window's own font, regular
                 QVERIFY2(!info.bold(), qPrintable(name));
                 QVERIFY(info.pointSizeF() < layout::kBoldPoints);
+                // In the face the bold captions resolve to, whatever else is installed: a
+                // desktop's general font may resolve to a monospaced face.
+                QCOMPARE(info.family(), QFontInfo(get("Label17")->font()).family());
+                QVERIFY2(!info.fixedPitch(), qPrintable(name + u": "_s + info.family()));
                 continue;
             }
             QVERIFY2(info.bold(), qPrintable(name));
