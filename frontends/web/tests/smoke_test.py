@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page in Debian's headless Chromium: it starts as the window does, real keys typed into it
-compute, keys typed before the calculators are there are not lost, and its security policy
-blocks nothing of its own.
+compute, undo stays with the field and recomputes, keys typed before the calculators are there
+are not lost, and its security policy blocks nothing of its own.
 
 usage: smoke_test.py SITE   (the built page's folder)
 """
@@ -57,6 +57,31 @@ class Page(unittest.TestCase):
         b.click("txtR1C")
         b.type("5")
         self.assertEqual(b.text("txtILC"), "0,250")
+
+    def test_undo_takes_back_a_fields_own_edits_and_recomputes(self):
+        b = self.browser
+        b.wait_until_attached()
+        b.click("txtR2")
+        b.type("480")
+        b.click("txtR1C")
+        b.type("5")
+        b.click("txtR2")
+        b.press("Ctrl+Z")  # the typed run as a whole, as the browser takes it back
+        self.assertEqual([b.text("txtR2"), b.text("txtVout")], ["", ""])
+        self.assertEqual([b.text("txtR1C"), b.text("txtILC")], ["5", "0,250"])
+        b.press("Ctrl+Y")
+        self.assertEqual([b.text("txtR2"), b.text("txtVout")], ["480", "3,77"])
+        # A program write ends a field's history: R2 computed from Vout has nothing to undo.
+        b.click("txtVout")
+        b.press("End")
+        b.type("5")
+        computed = b.text("txtR2")
+        b.click("txtR2")
+        b.press("Ctrl+Z")
+        self.assertEqual(b.text("txtR2"), computed)
+        b.click("txtVout")
+        b.press("Ctrl+Z")
+        self.assertEqual([b.text("txtVout"), b.text("txtR2")], ["3,77", "479,2"])
 
     def test_the_policy_blocks_nothing_of_the_page_and_everything_loads(self):
         b = self.browser
