@@ -25,9 +25,10 @@ export class Field {
   constructor(element, report) {
     this.element = element;
     this.report = report; // tells the core the element's text: the user changed it
-    this.undone = [];
+    this.undone = []; // the states that undo goes back to, the last one first
     this.redone = [];
-    this.run = null; // the typed run that an edit continues, and where it left the field
+    this.run = null; // the typed run that the next edit may continue, and where it left the field
+    this.pending = null; // the edit under way
   }
 
   state() {
@@ -35,23 +36,23 @@ export class Field {
     return { value, start: selectionStart, end: selectionEnd };
   }
 
-  // Before a user's edit of that kind: what undo goes back to.
+  // Before a user's edit of that kind: what undo goes back to, once the edit has changed the
+  // text.
   remember(kind) {
-    const before = this.state();
-    const continues =
-      this.run?.after &&
-      this.run.kind === kind &&
-      this.run.after.value === before.value &&
-      this.run.after.start === before.start &&
-      this.run.after.end === before.end;
-    if (!continues) this.undone.push(before);
-    this.redone = [];
-    this.run = RUNS.has(kind) ? { kind, after: null } : null;
+    this.pending = { kind, before: this.state() };
   }
 
-  // After a user's edit: the core learns the text and recalculates.
+  // After a user's edit: the field's history, then the core learns the text and recalculates.
   edited() {
-    if (this.run) this.run.after = this.state();
+    const after = this.state();
+    const { kind, before } = this.pending ?? {};
+    this.pending = null;
+    if (before && before.value !== after.value) {
+      const continues = RUNS.has(kind) && this.run?.kind === kind && same(this.run.after, before);
+      if (!continues) this.undone.push(before);
+      this.redone = [];
+      this.run = RUNS.has(kind) ? { kind, after } : null;
+    }
     this.report();
   }
 
@@ -101,6 +102,10 @@ export class Field {
     this.run = null;
     this.report();
   }
+}
+
+function same(a, b) {
+  return a.value === b.value && a.start === b.start && a.end === b.end;
 }
 
 // Whether text holds a surrogate pair at index at.

@@ -78,6 +78,7 @@ export class Frm317 {
   // A character typed by other means than a plain key (the keypad's decimal key, an input
   // method's result, one that waited), through the filter like every typed character.
   type(field, text) {
+    if (field.element.readOnly) return; // a result field refuses typing
     const code = typedCode("insertText", text);
     if (this.core.keyPress(this.index.get(field), code) !== 0) field.insert(text, "insertText");
   }
@@ -117,6 +118,7 @@ export class Frm317 {
   }
 
   onKeyDown(event, field) {
+    if (event.isComposing) return; // the input method's keys
     const { key, shiftKey, altKey } = event;
     const command = event.ctrlKey || event.metaKey;
     if (key === "Tab" && !command && !altKey) {
@@ -127,6 +129,7 @@ export class Frm317 {
       if (event.target === (shiftKey ? first : last)) {
         event.preventDefault();
         to.focus();
+        if (this.fields.has(to)) to.select(); // as Tab selects a field's text
       }
     } else if (key === "Enter") {
       // Enter presses no button: neither is the window's default button.
