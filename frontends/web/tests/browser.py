@@ -205,6 +205,28 @@ class Browser:
             chain.key_up(MODIFIERS[modifier])
         chain.perform()
 
+    def set_clipboard(self, text):
+        """Puts text on the clipboard as plain text, as another program would."""
+        self._allow_clipboard()
+        self.driver.execute_async_script(
+            "navigator.clipboard.writeText(arguments[0]).then(arguments[1], arguments[1])", text
+        )
+
+    def clipboard(self):
+        """The clipboard's plain text."""
+        self._allow_clipboard()
+        return self.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0], () => arguments[0](null))"
+        )
+
+    def _allow_clipboard(self):
+        origin = self.script("return location.origin")
+        for name in ("clipboard-read", "clipboard-write"):
+            self.driver.execute_cdp_cmd(
+                "Browser.setPermission",
+                {"origin": origin, "permission": {"name": name}, "setting": "granted"},
+            )
+
     def console_errors(self):
         """The page's console errors since the last call."""
         return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]

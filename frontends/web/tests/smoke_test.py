@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page in Debian's headless Chromium: it starts as the window does, real keys typed into it
-compute, undo stays with the field and recomputes, keys typed before the calculators are there
-are not lost, and its security policy blocks nothing of its own.
+compute, pastes pass unfiltered, undo stays with the field and recomputes, keys typed before the
+calculators are there are not lost, and its security policy blocks nothing of its own.
 
 usage: smoke_test.py SITE   (the built page's folder)
 """
@@ -57,6 +57,20 @@ class Page(unittest.TestCase):
         b.click("txtR1C")
         b.type("5")
         self.assertEqual(b.text("txtILC"), "0,250")
+
+    def test_pastes_are_taken_as_they_are_and_recompute(self):
+        b = self.browser
+        b.wait_until_attached()
+        b.set_clipboard("480")
+        b.click("txtR2")
+        b.press("Ctrl+V")
+        self.assertEqual(b.text("txtVout"), "3,77")
+        b.set_clipboard("4.8x")
+        b.press("Ctrl+A")
+        b.press("Ctrl+V")
+        self.assertEqual(b.text("txtR2"), "4.8x")
+        # Unreadable: the recalculation stops before Vout and blanks the dissipation.
+        self.assertEqual(b.text("txtVout"), "3,77")
 
     def test_undo_takes_back_a_fields_own_edits_and_recomputes(self):
         b = self.browser
