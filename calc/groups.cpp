@@ -3,6 +3,9 @@
 #include "calc/filter.h"
 #include "calc/numbers.h"
 
+#include <functional>
+#include <optional>
+
 namespace calc {
 
 namespace {
@@ -18,7 +21,83 @@ bool isSet(const CaptionLabel &flag) { return flag.caption() == u"1"; }
 void set(CaptionLabel &flag) { flag.setCaption(u"1"); }
 void clear(CaptionLabel &flag) { flag.setCaption(u"0"); }
 
-double read(const TextField &field) { return TextToNumber(field.text()); }
+std::optional<double> read(const TextField &field) { return TextToNumber(field.text()); }
+
+// One guarded arithmetic step on operands that may have failed already: nothing when one of them
+// did or when the result is not finite. Reading a field has no effect, so reading an operand that
+// a failed one makes useless changes nothing.
+template <typename Operation>
+std::optional<double> guardedStep(
+    std::optional<double> left, std::optional<double> right, Operation operation)
+{
+    if (!left || !right)
+        return std::nullopt;
+    return guarded(operation(*left, *right));
+}
+
+// The steps of CalcCurrent. Each writes its result or, where it fails, returns false at once:
+// what the steps before it wrote stays.
+bool currentSteps(const CurrentForm &form)
+{
+    if (isSet(form.bolRc)) {
+        const auto il = guardedStep(read(form.txtVrefC), read(form.txtR1C), std::divides());
+        if (!il)
+            return false;
+        form.txtILC.setText(NumberToText(*il, kCurrentPattern));
+    }
+    if (isSet(form.bolIc)) {
+        const auto r1 = guardedStep(read(form.txtVrefC), read(form.txtILC), std::divides());
+        if (!r1)
+            return false;
+        form.txtR1C.setText(NumberToText(*r1, kOneDecimal));
+    }
+    const auto drop = guardedStep(read(form.txtVinC), read(form.txtVoutC), std::minus());
+    // The current as the field holds it now, rounded as written.
+    const auto power = guardedStep(read(form.txtILC), drop, std::multiplies());
+    if (!power)
+        return false;
+    form.txtPvC.setText(NumberToText(*power, kOneDecimal));
+    return true;
+}
+
+// The steps of CalcVoltage, as currentSteps.
+bool voltageSteps(const VoltageForm &form)
+{
+    if (isSet(form.bolR)) {
+        if (form.txtR1.text().empty() || form.txtR2.text().empty()) {
+            form.txtVout.setText(u"");
+        } else {
+            const auto r2 = read(form.txtR2);
+            const auto iadjTerm = guardedStep(
+                guardedStep(read(form.txtIadj), r2, std::multiplies()), kMicro, std::divides());
+            const auto ratio = guardedStep(r2, read(form.txtR1), std::divides());
+            const auto vout = guardedStep(
+                guardedStep(kVref, guardedStep(1.0, ratio, std::plus()), std::multiplies()),
+                iadjTerm, std::plus());
+            if (!vout)
+                return false;
+            form.txtVout.setText(NumberToText(*vout, kVoltagePattern));
+        }
+    }
+    if (isSet(form.bolV)) {
+        // R2 = (Vout - Vref) / (Iadj + Vref / R1): the voltage across R2 over its current.
+        const auto acrossR2 = guardedStep(read(form.txtVout), kVref, std::minus());
+        const auto throughR1 = guardedStep(kVref, read(form.txtR1), std::divides());
+        const auto throughR2 = guardedStep(read(form.txtIadj), throughR1,
+            [](double iadj, double r1Current) { return iadj / kMicro + r1Current; });
+        const auto r2 = guardedStep(acrossR2, throughR2, std::divides());
+        if (!r2)
+            return false;
+        form.txtR2.setText(NumberToText(*r2, kOneDecimal));
+    }
+    // Vout as step one left it: rounded to two decimals, or empty.
+    const auto drop = guardedStep(read(form.txtVin), read(form.txtVout), std::minus());
+    const auto power = guardedStep(read(form.txtILmax), drop, std::multiplies());
+    if (!power)
+        return false;
+    form.txtPV.setText(NumberToText(*power, kOneDecimal));
+    return true;
+}
 
 void bindKeyFilter(TextField &field)
 {
@@ -86,30 +165,9 @@ void CurrentGroup::btCC_Click()
 
 void CurrentGroup::CalcCurrent()
 {
-    try {
-        if (isSet(m_form.bolRc)) {
-            const double vref = read(m_form.txtVrefC);
-            const double r1 = read(m_form.txtR1C);
-            const double il = guarded(vref / r1);
-            m_form.txtILC.setText(NumberToText(il, kCurrentPattern));
-        }
-        if (isSet(m_form.bolIc)) {
-            const double vref = read(m_form.txtVrefC);
-            const double il = read(m_form.txtILC);
-            const double r1 = guarded(vref / il);
-            m_form.txtR1C.setText(NumberToText(r1, kOneDecimal));
-        }
-        const double vin = read(m_form.txtVinC);
-        const double vout = read(m_form.txtVoutC);
-        const double drop = guarded(vin - vout);
-        // The current as the field holds it now, rounded as written.
-        const double il = read(m_form.txtILC);
-        const double power = guarded(il * drop);
-        m_form.txtPvC.setText(NumberToText(power, kOneDecimal));
-    } catch (...) {
-        // Whatever failed, the steps before it stay written and the dissipation is blanked.
+    // Whatever step failed, the steps before it stay written and the dissipation is blanked.
+    if (!currentSteps(m_form))
         m_form.txtPvC.setText(u"");
-    }
 }
 
 VoltageGroup::VoltageGroup(const VoltageForm &form)
@@ -181,39 +239,8 @@ void VoltageGroup::btC_Click()
 
 void VoltageGroup::CalcVoltage()
 {
-    try {
-        if (isSet(m_form.bolR)) {
-            if (m_form.txtR1.text().empty() || m_form.txtR2.text().empty()) {
-                m_form.txtVout.setText(u"");
-            } else {
-                const double r2 = read(m_form.txtR2);
-                const double iadj = read(m_form.txtIadj);
-                const double iadjTerm = guarded(guarded(iadj * r2) / kMicro);
-                const double r1 = read(m_form.txtR1);
-                const double ratio = guarded(r2 / r1);
-                const double vout = guarded(guarded(kVref * guarded(1.0 + ratio)) + iadjTerm);
-                m_form.txtVout.setText(NumberToText(vout, kVoltagePattern));
-            }
-        }
-        if (isSet(m_form.bolV)) {
-            const double vout = read(m_form.txtVout);
-            const double a = guarded(vout - kVref);
-            const double r1 = read(m_form.txtR1);
-            const double b = guarded(kVref / r1);
-            const double iadj = read(m_form.txtIadj);
-            const double r2 = guarded(a / guarded(iadj / kMicro + b));
-            m_form.txtR2.setText(NumberToText(r2, kOneDecimal));
-        }
-        const double vin = read(m_form.txtVin);
-        // Vout as step one left it: rounded to two decimals, or empty.
-        const double vout = read(m_form.txtVout);
-        const double drop = guarded(vin - vout);
-        const double ilmax = read(m_form.txtILmax);
-        const double power = guarded(ilmax * drop);
-        m_form.txtPV.setText(NumberToText(power, kOneDecimal));
-    } catch (...) {
+    if (!voltageSteps(m_form))
         m_form.txtPV.setText(u"");
-    }
 }
 
 Groups::Groups(const FieldByName &field, const FlagByName &flag)

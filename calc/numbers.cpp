@@ -10,7 +10,7 @@
 
 namespace calc {
 
-double TextToNumber(std::u16string_view text)
+std::optional<double> TextToNumber(std::u16string_view text)
 {
     std::size_t pos = 0;
     const bool negative = !text.empty() && text.front() == u'-';
@@ -42,11 +42,11 @@ double TextToNumber(std::u16string_view text)
                 ascii.push_back('0'); // ",5" reads as 0.5
             ascii.push_back('.');
         } else {
-            throw CalcError();
+            return std::nullopt;
         }
     }
     if (intDigits + fracDigits == 0)
-        throw CalcError();
+        return std::nullopt;
     if (comma && fracDigits == 0)
         ascii.pop_back(); // "5," reads as 5
 
@@ -58,11 +58,11 @@ double TextToNumber(std::u16string_view text)
         // Without an exponent, a value below one can only underflow, one of at least one only
         // overflow.
         if (intNonZero)
-            throw CalcError();
+            return std::nullopt;
         return negative ? -0.0 : 0.0;
     }
     if (ec != std::errc() || end != last || !std::isfinite(value))
-        throw CalcError();
+        return std::nullopt;
     return value;
 }
 

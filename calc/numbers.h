@@ -5,37 +5,34 @@
 // written results agree on every system.
 
 #include <cmath>
-#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace calc {
 
-// A failed step of a recalculation: an unreadable text or an arithmetic step whose result is not
-// a finite double. It carries nothing; the recalculation that catches it empties its dissipation.
-class CalcError : public std::exception
-{
-public:
-    [[nodiscard]] const char *what() const noexcept override { return "calculation error"; }
-};
+// A step of a recalculation gives a finite double, or nothing when it fails: an unreadable text
+// or an arithmetic step whose result is not finite. A failure carries nothing; the recalculation
+// stops at it and empties its dissipation. No exception is involved, so the calculators build
+// without exception support.
 
 // Reads an optional "-", then digits with at most one comma, at least one digit in all. Anything
-// else, and a magnitude beyond the range of a double, throws CalcError. Correctly rounded; a
-// value too small for a double reads as zero or a subnormal. Linear in the text's length.
-[[nodiscard]] double TextToNumber(std::u16string_view text);
+// else, and a magnitude beyond the range of a double, gives nothing. Correctly rounded; a value
+// too small for a double reads as zero or a subnormal. Linear in the text's length.
+[[nodiscard]] std::optional<double> TextToNumber(std::u16string_view text);
 
 // Writes value with as many decimals as pattern has zeros after its "." ("0.0", "0.00",
 // "0.000"), correctly rounded, without grouping; "-" before a negative value unless it rounds to
 // zero. value must be finite.
 [[nodiscard]] std::u16string NumberToText(double value, std::string_view pattern);
 
-// The arithmetic guard: passes a finite result through and throws CalcError on an infinity or a
+// The arithmetic guard: passes a finite result through and gives nothing for an infinity or a
 // NaN, which is what an invalid operation, a division by zero or an overflow leaves when the
 // operands are finite.
-[[nodiscard]] inline double guarded(double result)
+[[nodiscard]] inline std::optional<double> guarded(double result)
 {
     if (!std::isfinite(result))
-        throw CalcError();
+        return std::nullopt;
     return result;
 }
 

@@ -40,6 +40,9 @@ function(regler317_defaults target)
             target_compile_options(${target} PRIVATE -fstack-protector-strong)
             target_link_options(${target} PRIVATE -fstack-protector-strong)
         endif()
+    elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
+        # WebAssembly: the ELF hardening flags do not apply (the browser confines the module to
+        # its own memory and its own functions), and the sanitizers have no runtime there.
     elseif(ENABLE_SANITIZERS)
         target_compile_options(${target} PRIVATE
             -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

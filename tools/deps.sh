@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The Debian 12 packages the project needs, in one list of two parts: what building and running
-# the program takes (run.sh), and what the tests add (test.sh), the Windows build under Wine
-# among them. Installs what is missing and
-# nothing else; as a plain user it asks sudo for apt-get and for nothing more.
+# The Debian 12 packages the project needs, in one list of three parts: what building and running
+# the program takes (run.sh), what the tests add (test.sh), the Windows build under Wine
+# among them, and what the web page takes (tools/serve_web.sh; test.sh too). Installs what is
+# missing and nothing else; as a plain user it asks sudo for apt-get and for nothing more.
 #
-# usage: tools/deps.sh run|test
+# usage: tools/deps.sh run|test|web
 set -euo pipefail
 
 run_packages=(
@@ -33,6 +33,16 @@ test_packages=(
   # format and lint checks of C++, shell and Python
   clang-format clang-tidy shfmt shellcheck black flake8
 )
+# The web page. Building it: clang 22 with its WebAssembly C++ library, from Debian 12's security
+# suite (installing libc++-22-dev-wasm32 removes the wasm32 packages of clang 14, which nothing
+# here uses), and fonttools with Brotli to cut the faces down to WOFF2.
+web_packages=(
+  clang-22 lld-22 libc++-22-dev-wasm32 libc++abi-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc
+  fonttools python3-fonttools python3-brotli
+)
+# Testing it: Debian's Chromium, headless, through its driver with Debian's Selenium; nothing
+# downloads a browser.
+web_test_packages=(chromium chromium-driver python3-selenium)
 
 case ${1:-} in
   run)
@@ -41,10 +51,15 @@ case ${1:-} in
     ;;
   test)
     purpose="building and testing regler317"
-    packages=("${run_packages[@]}" "${test_packages[@]}")
+    packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+      "${web_test_packages[@]}")
+    ;;
+  web)
+    purpose="building and serving the web page of regler317"
+    packages=("${run_packages[@]}" "${web_packages[@]}")
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|web" >&2
     exit 2
     ;;
 esac

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <locale>
+#include <optional>
 #include <string>
 
-using calc::CalcError;
 using calc::NumberToText;
 using calc::TextToNumber;
 
@@ -63,7 +63,10 @@ TEST_P(Numbers, readsTheGrammar)
         SCOPED_TRACE(row.text.substr(0, 40));
         EXPECT_EQ(TextToNumber(u16(row.text)), row.value);
     }
-    EXPECT_TRUE(std::signbit(TextToNumber(u"-," + u16(std::string(400, '0')) + u"1")));
+    const std::optional<double> negativeZero =
+        TextToNumber(u"-," + u16(std::string(400, '0')) + u"1");
+    ASSERT_TRUE(negativeZero.has_value());
+    EXPECT_TRUE(std::signbit(*negativeZero));
 }
 
 TEST_P(Numbers, rejectsEverythingElse)
@@ -79,16 +82,16 @@ TEST_P(Numbers, rejectsEverythingElse)
     };
     for (const auto &text : rows) {
         SCOPED_TRACE(std::string(text.begin(), text.end()).substr(0, 40));
-        EXPECT_THROW((void)TextToNumber(text), CalcError);
+        EXPECT_EQ(TextToNumber(text), std::nullopt);
     }
 }
 
 TEST_P(Numbers, readsHugeTexts)
 {
     const std::u16string megabyteOfOnes(1 << 20, u'1');
-    EXPECT_THROW((void)TextToNumber(megabyteOfOnes), CalcError);
+    EXPECT_EQ(TextToNumber(megabyteOfOnes), std::nullopt);
     EXPECT_EQ(TextToNumber(std::u16string(1 << 20, u'0') + u",5"), 0.5);
-    EXPECT_THROW((void)TextToNumber(megabyteOfOnes + u"x"), CalcError);
+    EXPECT_EQ(TextToNumber(megabyteOfOnes + u"x"), std::nullopt);
 }
 
 TEST_P(Numbers, writesThePatterns)
@@ -121,9 +124,10 @@ TEST_P(Numbers, writtenTextsReadBack)
 {
     for (double value : { -3.5, 0.0, 0.001, 123.456, -98765.4321, 1e15 })
         for (const char *pattern : { "0.0", "0.00", "0.000" }) {
-            const double back = TextToNumber(NumberToText(value, pattern));
+            const std::optional<double> back = TextToNumber(NumberToText(value, pattern));
+            ASSERT_TRUE(back.has_value()) << value << " " << pattern;
             const int decimals = static_cast<int>(std::string_view(pattern).size()) - 2;
-            EXPECT_LE(std::fabs(back - value), 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9))
+            EXPECT_LE(std::fabs(*back - value), 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9))
                 << value << " " << pattern;
         }
 }
@@ -131,10 +135,10 @@ TEST_P(Numbers, writtenTextsReadBack)
 TEST(Guard, failsExactlyOnNonFiniteResults)
 {
     const double zero = 0.0;
-    EXPECT_THROW((void)calc::guarded(1.0 / zero), CalcError);
-    EXPECT_THROW((void)calc::guarded(-1.0 / zero), CalcError);
-    EXPECT_THROW((void)calc::guarded(zero / zero), CalcError);
-    EXPECT_THROW((void)calc::guarded(DBL_MAX * 2), CalcError);
+    EXPECT_EQ(calc::guarded(1.0 / zero), std::nullopt);
+    EXPECT_EQ(calc::guarded(-1.0 / zero), std::nullopt);
+    EXPECT_EQ(calc::guarded(zero / zero), std::nullopt);
+    EXPECT_EQ(calc::guarded(DBL_MAX * 2), std::nullopt);
     EXPECT_EQ(calc::guarded(1e-300 * 1e-300), 0.0); // underflow is no error
     EXPECT_EQ(calc::guarded(-2.5), -2.5);
 }

@@ -15,12 +15,15 @@ namespace oracle {
 inline std::optional<double> dissipation(
     std::u16string_view current, std::u16string_view vin, std::u16string_view vout)
 {
-    try {
-        const double drop = calc::guarded(calc::TextToNumber(vin) - calc::TextToNumber(vout));
-        return calc::guarded(calc::TextToNumber(current) * drop);
-    } catch (const calc::CalcError &) {
+    const std::optional<double> il = calc::TextToNumber(current);
+    const std::optional<double> in = calc::TextToNumber(vin);
+    const std::optional<double> out = calc::TextToNumber(vout);
+    if (!il || !in || !out)
         return std::nullopt;
-    }
+    const std::optional<double> drop = calc::guarded(*in - *out);
+    if (!drop)
+        return std::nullopt;
+    return calc::guarded(*il * *drop);
 }
 
 // The same as the dissipation field writes it, or the empty text.
@@ -31,14 +34,6 @@ inline std::u16string dissipationText(
     return power ? calc::NumberToText(*power, "0.0") : std::u16string();
 }
 
-inline bool readable(std::u16string_view text)
-{
-    try {
-        (void)calc::TextToNumber(text);
-        return true;
-    } catch (const calc::CalcError &) {
-        return false;
-    }
-}
+inline bool readable(std::u16string_view text) { return calc::TextToNumber(text).has_value(); }
 
 } // namespace oracle

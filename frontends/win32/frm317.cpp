@@ -210,8 +210,8 @@ LRESULT CALLBACK Frm317::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     auto *self = reinterpret_cast<Frm317 *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    // Nothing may unwind through the system's code that called us; the calculators catch their
-    // own failures, so only an exhausted memory could end up here.
+    // Nothing may unwind through the system's code that called us; the calculators report their
+    // own failures without exceptions, so only an exhausted memory could end up here.
     try {
         return self->handle(message, wParam, lParam);
     } catch (...) {

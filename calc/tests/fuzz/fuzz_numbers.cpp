@@ -1,5 +1,5 @@
-// Field texts and written results: reading never does anything but give a finite double or throw
-// CalcError, accepts exactly the grammar, and agrees with the C library; writing gives the written
+// Field texts and written results: reading never does anything but give a finite double or
+// nothing, accepts exactly the grammar, and agrees with the C library; writing gives the written
 // grammar and reads back to the value.
 
 #include "calc/numbers.h"
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,19 +70,16 @@ void checkRead(std::u16string_view text)
     // The fuzzer never sets a locale, so strtod reads "." in the C locale; it is correctly
     // rounded for any number of digits and the reference for the value and for overflow.
     const double reference = shape.readable ? std::strtod(shape.c.c_str(), nullptr) : 0.0;
-    double value = 0.0;
-    try {
-        value = calc::TextToNumber(text);
-    } catch (const calc::CalcError &) {
+    const std::optional<double> read = calc::TextToNumber(text);
+    if (!read) {
         // 308 significant integer digits stay below 1e308, well inside the range of a double.
         if (shape.readable && shape.significantIntDigits <= 308)
             fail("a text of the grammar with a small magnitude does not read", text);
         if (shape.readable && std::isfinite(reference))
             fail("a text of the grammar within the range of a double does not read", text);
         return;
-    } catch (...) {
-        fail("TextToNumber threw something other than CalcError", text);
     }
+    const double value = *read;
     if (!std::isfinite(value))
         fail("TextToNumber gave a value that is not finite", text);
     if (!shape.readable)
@@ -128,12 +126,10 @@ void checkWrite(double value)
         if (text != expected)
             fail("NumberToText is not correctly rounded", text);
 
-        double back = 0.0;
-        try {
-            back = calc::TextToNumber(text);
-        } catch (...) {
+        const std::optional<double> read = calc::TextToNumber(text);
+        if (!read)
             fail("a written text does not read back", text);
-        }
+        const double back = *read;
         // The text is the value rounded to the decimals: off by at most half a unit of its last
         // decimal. Reading it rounds once more, by half an ulp of the text's value (none for a zero
         // text). A non-zero text is at most twice the value, so it lies in a binade no higher than

@@ -1,0 +1,49 @@
+#include "frontends/web/fields.h"
+
+#include <cstddef>
+
+namespace {
+
+// The page's one function: shows text in the element kTextControls[control].
+extern "C" __attribute__((import_module("page"), import_name("setText"))) void pageSetText(
+    int control, const char16_t *text, std::size_t units);
+
+void show(int index, std::u16string_view text) { pageSetText(index, text.data(), text.size()); }
+
+// The table's texts are ASCII (start texts and the flags' "0").
+std::u16string widen(std::string_view ascii) { return { ascii.begin(), ascii.end() }; }
+
+} // namespace
+
+namespace web {
+
+Field::Field(int index, std::string_view startText)
+    : m_index(index)
+    , m_text(widen(startText))
+{ }
+
+void Field::setText(std::u16string_view text)
+{
+    m_text = text;
+    show(m_index, m_text);
+    raiseChange();
+}
+
+void Field::userEdit(std::u16string_view text)
+{
+    m_text = text;
+    raiseChange();
+}
+
+Flag::Flag(int index, std::string_view caption)
+    : m_index(index)
+    , m_caption(widen(caption))
+{ }
+
+void Flag::setCaption(std::u16string_view caption)
+{
+    m_caption = caption;
+    show(m_index, m_caption);
+}
+
+} // namespace web

@@ -1,0 +1,88 @@
+// The page's start: the window takes the keystrokes at once, the calculators (regler317.wasm)
+// are loaded and attached, and the worker that keeps the page for offline use is registered.
+
+import { Frm317 } from "./frm317.js";
+
+// The calculators' exports, with texts passed through the module's memory as UTF-16 units.
+class Core {
+  constructor(exports) {
+    this.exports = exports;
+  }
+
+  units(pointer, count) {
+    return new Uint16Array(this.exports.memory.buffer, pointer >>> 0, count >>> 0);
+  }
+
+  text(pointer, count) {
+    const units = this.units(pointer, count);
+    let text = "";
+    for (let i = 0; i < units.length; i += 8192) {
+      text += String.fromCharCode(...units.subarray(i, i + 8192));
+    }
+    return text;
+  }
+
+  controlNames() {
+    const { controlCount, controlName, controlNameLength, memory } = this.exports;
+    const names = [];
+    for (let i = 0; i < controlCount(); ++i) {
+      const bytes = new Uint8Array(memory.buffer, controlName(i) >>> 0, controlNameLength(i));
+      names.push(String.fromCharCode(...bytes));
+    }
+    return names;
+  }
+
+  userEdit(control, text) {
+    const units = this.units(this.exports.textBuffer(text.length), text.length);
+    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+    this.exports.userEdit(control, text.length);
+  }
+
+  keyPress(control, code) {
+    return this.exports.keyPress(control, code);
+  }
+
+  click(button) {
+    this.exports[`${button}_Click`]();
+  }
+}
+
+async function compile(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  // Compiled while it loads where the server names the type, as it should.
+  if (response.headers.get("Content-Type")?.startsWith("application/wasm")) {
+    return WebAssembly.compileStreaming(response);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
+async function loadCore(window317) {
+  const module = await compile("regler317.wasm");
+  let core = null;
+  const setText = (control, pointer, count) => {
+    window317.showText(control, core.text(pointer, count));
+  };
+  const imports = { page: { setText } };
+  // The C library's few system calls (its stdio, on the way to a trap) have no system here.
+  const noSystem = 52; // ENOSYS
+  for (const { module: from, name } of WebAssembly.Module.imports(module)) {
+    if (from === "wasi_snapshot_preview1") {
+      imports[from] ??= {};
+      imports[from][name] = () => noSystem;
+    }
+  }
+  const instance = await WebAssembly.instantiate(module, imports);
+  instance.exports._initialize();
+  instance.exports.start();
+  core = new Core(instance.exports);
+  return core;
+}
+
+const window317 = new Frm317(document.getElementById("frm317"));
+window317.attach(await loadCore(window317));
+
+// Offline use where the browser offers it; without, the page works as long as the server does.
+navigator.serviceWorker
+  ?.register("worker.js", { updateViaCache: "none" })
+  .catch(() => {});
