@@ -53,8 +53,9 @@ enum class Font : std::uint8_t {
 
 enum class Align : std::uint8_t { Left, Centre };
 
-// The drawn pictures. Each is a file in layout/images named by its stem, "<stem>.jpg", with a
-// drawing at twice the size for dense screens, "<stem>@2x.jpg".
+// The drawn pictures. Each is a file in layout/images named by its stem, "<stem>.jpg", with
+// drawings at twice and three times the size for dense screens, "<stem>@2x.jpg" and
+// "<stem>@3x.jpg" (the web page's).
 enum class Picture : std::uint8_t { None, ConstantVoltage, ConstantCurrent };
 
 constexpr std::string_view pictureStem(Picture picture)
