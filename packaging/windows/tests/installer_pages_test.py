@@ -9,7 +9,9 @@ which reads the pages' controls with WM_GETTEXT and presses the buttons:
 - the folder page proposes C:\\Program Files\\Regler 317 and gives the space the program takes
   and the space free on the folder's drive in German, with a decimal comma, also after the folder
   is changed, and no number with a decimal point;
-- the installation ends on the finish page and puts the program into the proposed folder.
+- the installation, into a folder the user chose, ends on the finish page with the program in
+  that folder; run again, the installer proposes that folder, so that it replaces the program
+  there instead of leaving a second copy behind.
 
 It saves a screenshot of each page it checks (welcome.png, folder.png, finish.png) in
 SCRATCH_DIR.
@@ -41,6 +43,7 @@ from xsession import fail, start_openbox, start_xvfb, stop, wait_for  # noqa: E4
 
 CAPTION = "Installation von Regler 317"
 FOLDER = r"C:\Program Files\Regler 317"
+CHOSEN = r"C:\Programme\Regler 317"
 NEXT = 1
 # The controls of NSIS's pages.
 FOLDER_FIELD, SPACE_REQUIRED, SPACE_AVAILABLE = 1019, 1023, 1024
@@ -151,6 +154,15 @@ def save_window(display_name, controls, path):
     shot.crop((max(0, left - 30), max(0, top - 60), right + 30, bottom + 20)).save(path)
 
 
+def to_folder_page(installer):
+    """From the welcome page over the licence page to the folder page."""
+    installer.page("the welcome page", lambda page: 1200 in page)
+    installer.probe("click", str(NEXT))
+    installer.page("the licence page", lambda page: 1000 in page)
+    installer.probe("click", str(NEXT))
+    return installer.page("the folder page", lambda page: FOLDER_FIELD in page)
+
+
 def page_texts(controls):
     return {c.id: c.text for c in controls if c.level == "page"}
 
@@ -179,8 +191,6 @@ def check_folder_page(installer, controls, required_kb, prefix_drive):
     if moved[SPACE_REQUIRED] != want:
         fail(f"after a change of folder the page says {moved[SPACE_REQUIRED]!r}")
     check_available(moved[SPACE_AVAILABLE], "/")
-    installer.probe("settext", str(FOLDER_FIELD), FOLDER)
-    installer.page("the proposed folder again", lambda page: page[FOLDER_FIELD].text == FOLDER)
     return texts[SPACE_REQUIRED], texts[SPACE_AVAILABLE]
 
 
@@ -240,12 +250,11 @@ def main():
         welcome = installer.page("the welcome page", lambda page: 1200 in page, 300)
         size = check_picture(display_name, welcome, picture, "welcome")
         save_window(display_name, welcome, scratch / "welcome.png")
-        installer.probe("click", str(NEXT))
-        installer.page("the licence page", lambda page: 1000 in page)
-        installer.probe("click", str(NEXT))
-        folder = installer.page("the folder page", lambda page: FOLDER_FIELD in page)
+        folder = to_folder_page(installer)
         save_window(display_name, folder, scratch / "folder.png")
         required, available = check_folder_page(installer, folder, required_kb, prefix / "drive_c")
+        installer.probe("settext", str(FOLDER_FIELD), CHOSEN)
+        installer.page("the chosen folder", lambda page: page[FOLDER_FIELD].text == CHOSEN)
 
         installer.probe("click", str(NEXT))
         finish = installer.page(
@@ -266,12 +275,18 @@ def main():
         code = process.wait(timeout=120)
         if code != 0:
             fail(f"the installer ended with {code}")
-        installed = prefix / "drive_c" / "Program Files" / "Regler 317" / "regler317.exe"
+        installed = prefix / "drive_c" / "Programme" / "Regler 317" / "regler317.exe"
         if not installed.is_file():
-            fail(f"the program is not in {FOLDER}")
+            fail(f"the program is not in {CHOSEN}")
+
+        # Run again, it proposes where the program is.
+        process = subprocess.Popen([wine_run, prefix, setup], env=env)
+        again = page_texts(to_folder_page(installer))[FOLDER_FIELD]
+        if again != CHOSEN:
+            fail(f"installed in {CHOSEN!r}, the installer proposes {again!r} the next time")
         print(
             f"installer pages: icon; welcome and finish show our picture ({size[0]}x{size[1]}); "
-            f"{FOLDER}; {required!r}, {available!r}; installed"
+            f"{FOLDER}; {required!r}, {available!r}; installed into {CHOSEN}, proposed again"
         )
     finally:
         stop(server, process, wm)
