@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""Build step: the drawings of layout/images as the Windows program embeds them.
+"""Build step: the drawings of layout/images as the Windows program and its installer embed them.
 
 Each JPEG becomes a 24-bit BMP of the decoded pixels (PIL decodes them exactly as the Linux
-program does), so the window shows them without decoding anything; the two icon PNGs become one
-.ico holding both sizes: the 70 x 72 drawing as a 32-bit bitmap, the 2x drawing as the PNG itself
-(as Windows keeps its large icons), which keeps the program file small.
+program does), so the window shows them without decoding anything. The square icon pictures of
+the standard Windows sizes become one .ico, each picture the committed PNG itself (Windows reads
+PNG pictures in icons since Vista), which keeps the program file small; it is the icon of the
+program, of its window and of the installer. The installer's picture becomes the 24-bit BMP that
+the installer's welcome and finish pages show.
 
 usage: bake_images.py IMAGES_DIR OUT_DIR
 """
@@ -20,44 +22,30 @@ PICTURES = [
     "constant_voltage@2x.jpg",
     "constant_current.jpg",
     "constant_current@2x.jpg",
+    "installer_wizard.png",
 ]
-ICONS = ["icon.png", "icon@2x.png"]
+# The sizes Windows asks for at 100 % to 200 % (small and large icons, lists, the task bar) and
+# the 256 pixels of Explorer's large views.
+ICON_SIDES = [16, 20, 24, 32, 40, 48, 64, 256]
 
 
-def icon_picture(image):
-    """One .ico picture: a bottom-up 32-bit BGRA DIB of twice the height, then its AND mask."""
-    rgba = image.convert("RGBA")
-    width, height = rgba.size
-    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = bytearray()
-    for y in reversed(range(height)):
-        for x in range(width):
-            r, g, b, a = rgba.getpixel((x, y))
-            pixels += bytes((b, g, r, a))
-    mask_stride = ((width + 31) // 32) * 4
-    mask = bytearray()
-    for y in reversed(range(height)):
-        row = bytearray(mask_stride)
-        for x in range(width):
-            if rgba.getpixel((x, y))[3] == 0:
-                row[x // 8] |= 0x80 >> (x % 8)
-        mask += row
-    return header + bytes(pixels) + bytes(mask)
+def png_size(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise ValueError("not a PNG picture")
+    return struct.unpack(">II", data[16:24])
 
 
-def write_ico(path, images, png):
-    pictures = [icon_picture(images[0]), png]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for image, picture in zip(images, pictures):
-        width, height = image.size
-        # Sizes of 256 and more are written as 0.
-        out += struct.pack(
-            "<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(picture), offset
-        )
-        offset += len(picture)
+def write_ico(path, pngs):
+    """An .ico of PNG pictures: the directory, then each picture's bytes as they are."""
+    out = struct.pack("<HHH", 0, 1, len(pngs))
+    offset = 6 + 16 * len(pngs)
+    for png in pngs:
+        width, height = png_size(png)
+        # Sizes of 256 are written as 0.
+        out += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(png), offset)
+        offset += len(png)
     with open(path, "wb") as f:
-        f.write(out + b"".join(pictures))
+        f.write(out + b"".join(pngs))
 
 
 def main():
@@ -67,10 +55,13 @@ def main():
         with Image.open(os.path.join(images_dir, name)) as image:
             stem = os.path.splitext(name)[0]
             image.convert("RGB").save(os.path.join(out_dir, stem + ".bmp"), "BMP")
-    icons = [Image.open(os.path.join(images_dir, name)) for name in ICONS]
-    with open(os.path.join(images_dir, ICONS[1]), "rb") as f:
-        png = f.read()
-    write_ico(os.path.join(out_dir, "icon.ico"), icons, png)
+    pngs = []
+    for side in ICON_SIDES:
+        with open(os.path.join(images_dir, f"icon_{side}.png"), "rb") as f:
+            pngs.append(f.read())
+        if png_size(pngs[-1]) != (side, side):
+            raise ValueError(f"icon_{side}.png is {png_size(pngs[-1])}, not {side} x {side}")
+    write_ico(os.path.join(out_dir, "icon.ico"), pngs)
     return 0
 
 

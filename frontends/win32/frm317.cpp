@@ -22,7 +22,6 @@ namespace {
 constexpr int kFirstId = 100;
 constexpr DWORD kFrameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr int kIconWidth = layout::kIconWidth, kIconHeight = layout::kIconHeight;
 
 COLORREF colour(layout::Rgb rgb) { return RGB(rgb.r, rgb.g, rgb.b); }
 
@@ -91,8 +90,14 @@ bool isInput(UINT message)
         || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
-Icon loadIcon(HINSTANCE instance, int width, int height)
+// The program's icon, ICON_BIG or ICON_SMALL, at the size Windows draws it at that density. The
+// .ico holds the sizes of 96, 120, 144 and 192 dpi, which thus come as drawn; for other densities
+// Windows scales the nearest picture.
+Icon loadIcon(HINSTANCE instance, WPARAM which, UINT dpi)
 {
+    const bool big = which == ICON_BIG;
+    const int width = GetSystemMetricsForDpi(big ? SM_CXICON : SM_CXSMICON, dpi);
+    const int height = GetSystemMetricsForDpi(big ? SM_CYICON : SM_CYSMICON, dpi);
     return Icon(static_cast<HICON>(
         LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, width, height, 0)));
 }
@@ -114,13 +119,12 @@ bool Frm317::registerClass(HINSTANCE instance)
         .cbClsExtra = 0,
         .cbWndExtra = 0,
         .hInstance = instance,
-        .hIcon = loadIcon(instance, kIconWidth, kIconHeight).release(),
+        .hIcon = loadIcon(instance, ICON_BIG, GetDpiForSystem()).release(),
         .hCursor = LoadCursorW(nullptr, IDC_ARROW),
         .hbrBackground = nullptr, // the window paints its own back colour
         .lpszMenuName = nullptr,
         .lpszClassName = kWindowClass,
-        .hIconSm = loadIcon(instance, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))
-                       .release(),
+        .hIconSm = loadIcon(instance, ICON_SMALL, GetDpiForSystem()).release(),
     };
     return RegisterClassExW(&windowClass) != 0;
 }
@@ -348,15 +352,13 @@ void Frm317::loadDpiResources()
                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     }
 
-    // The class's icons are drawn for 96 dpi; elsewhere the window gets its own, the 2x drawing
-    // of the big one and the small one at the screen's size. A window that opens at 96 dpi thus
+    // The class's icons have the sizes of the system's density; at another one the window gets
+    // its own, of the sizes of its density. A window that opens at the system's density thus
     // hands the window manager its icons once, not twice.
-    if (!dense && !m_bigIcon)
+    if (m_dpi == GetDpiForSystem() && !m_bigIcon)
         return;
-    Icon big = loadIcon(
-        m_instance, dense ? 2 * kIconWidth : kIconWidth, dense ? 2 * kIconHeight : kIconHeight);
-    Icon small = loadIcon(m_instance, GetSystemMetricsForDpi(SM_CXSMICON, m_dpi),
-        GetSystemMetricsForDpi(SM_CYSMICON, m_dpi));
+    Icon big = loadIcon(m_instance, ICON_BIG, m_dpi);
+    Icon small = loadIcon(m_instance, ICON_SMALL, m_dpi);
     SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
     SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     m_bigIcon = std::move(big);

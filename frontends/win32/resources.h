@@ -2,7 +2,7 @@
 
 // Resource ids of the Windows program, for the resource scripts and the C++ code alike.
 
-#define IDI_PROGRAM 1 // the program icon: 70 x 72 and its 2x drawing, 140 x 144
+#define IDI_PROGRAM 1 // the program icon: square pictures of the standard sizes, 16 to 256
 
 // The pictures, decoded from the JPEGs at build time; the 2x drawings for dense screens.
 #define IDB_CONSTANT_VOLTAGE 101

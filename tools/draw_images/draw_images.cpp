@@ -1,8 +1,8 @@
-// Draws the calculator's circuit pictures and its icon into the folder given as the only argument.
-// The results are committed; rerun regenerate.sh after changing anything here.
+// Draws the calculator's circuit pictures, its icon and the installer's picture into the folder
+// given as the only argument. The results are committed in layout/images; rerun regenerate.sh
+// after changing anything here (the suite checks that the committed files are what it draws).
 
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <cstdint>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -21,6 +21,12 @@ const QColor ink(56, 29, 14);
 const QColor ground(254, 203, 153);
 constexpr QSize pictureSize(152, 114);
 constexpr QSize iconSize(70, 72);
+// The icon as square pictures: the sizes of the Windows .ico (16 to 64 and 256), of the icon
+// theme on Linux (16 to 512) and of the web page (192 and 512).
+constexpr std::array squareIconSides { 16, 20, 22, 24, 32, 40, 48, 64, 128, 192, 256, 512 };
+// The picture on the installer's welcome and finish pages, the size the installer shows it at.
+constexpr QSize wizardSize(164, 314);
+const QColor windowOrange(255, 192, 128);
 constexpr qreal lineWidth = 2;
 constexpr qreal dotRadius = 2.5;
 constexpr qreal terminalRadius = 3;
@@ -280,26 +286,98 @@ void drawConstantCurrent(QPainter &painter)
     drawTerminals(c);
 }
 
-// The 317 regulator package on a yellow square in a blue frame.
+// Where the icon is drawn smaller than its 1x size, its lines are hinted as a font's are: each
+// gets a whole number of device pixels, at least one, and its edges fall on pixel boundaries, so
+// that it stays sharp; a line moves by less than a pixel for it. At 1x and larger the drawing is
+// left exactly as it is. The painter may only scale uniformly and translate.
+class IconGrid
+{
+public:
+    explicit IconGrid(const QTransform &toDevice)
+        : m_scale(toDevice.m11())
+        , m_dx(toDevice.dx())
+        , m_dy(toDevice.dy())
+        , m_hinted(m_scale < 1)
+    { }
+
+    [[nodiscard]] qreal pixels(qreal units) const { return units * m_scale; }
+
+    // The width of a line that is the given number of units wide in the drawing.
+    [[nodiscard]] qreal line(qreal units) const
+    {
+        return m_hinted ? qMax(1, qRound(units * m_scale)) / m_scale : units;
+    }
+
+    // The centre of a line of the given width (from line()) near x or y.
+    [[nodiscard]] qreal lineX(qreal x, qreal width) const { return centre(x, width, m_dx); }
+    [[nodiscard]] qreal lineY(qreal y, qreal width) const { return centre(y, width, m_dy); }
+
+private:
+    [[nodiscard]] qreal centre(qreal at, qreal width, qreal offset) const
+    {
+        if (!m_hinted)
+            return at;
+        const qreal half = width * m_scale / 2;
+        return (qRound(at * m_scale + offset - half) + half - offset) / m_scale;
+    }
+
+    qreal m_scale, m_dx, m_dy;
+    bool m_hinted;
+};
+
+// The 317 regulator package on a yellow square in a blue frame, in the icon's own 70 x 72 units.
+// The frame's outer edge keeps its exact place at every size, so the icon keeps its proportions;
+// the lines are hinted (IconGrid). Where the legs' outlines would leave less than a pixel of
+// yellow inside a leg, the legs are drawn solid.
 void drawIcon(QPainter &p)
 {
     const QColor frame(12, 14, 190);
     const QColor yellow(255, 255, 0);
     const QColor red(220, 25, 0);
+    const IconGrid grid(p.deviceTransform());
+    const qreal frameWidth = grid.line(3);
+    const qreal outline = grid.line(2);
 
-    p.fillRect(QRect(QPoint(0, 0), iconSize), frame);
-    p.fillRect(QRect(QPoint(3, 3), iconSize - QSize(6, 6)), yellow);
+    p.fillRect(QRectF(QPointF(0, 0), iconSize), frame);
+    p.fillRect(QRectF(QPointF(frameWidth, frameWidth),
+                   QSizeF(iconSize) - QSizeF(2 * frameWidth, 2 * frameWidth)),
+        yellow);
 
-    p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setPen(QPen(Qt::black, outline, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(yellow);
-    constexpr qreal bodyBottom = 46;
-    p.drawRect(QRectF(QPointF(14, 6), QPointF(53, bodyBottom)));
+    const qreal bodyBottom = grid.lineY(46, outline);
+    p.drawRect(QRectF(QPointF(grid.lineX(14, outline), grid.lineY(6, outline)),
+        QPointF(grid.lineX(53, outline), bodyBottom)));
 
-    // Legs hang open-topped from the body's bottom edge so the outline there is not doubled.
-    for (const auto &[left, right] : { std::pair { 22.0, 26.0 }, { 32.0, 35.0 }, { 41.0, 45.0 } }) {
-        p.fillRect(QRectF(QPointF(left, bodyBottom + 1), QPointF(right, 65)), yellow);
-        p.drawPolyline(QPolygonF(
-            { { left, bodyBottom }, { left, 65 }, { right, 65 }, { right, bodyBottom } }));
+    struct Leg
+    {
+        qreal left, right;
+    };
+    constexpr std::array<Leg, 3> legs { { { 22, 26 }, { 32, 35 }, { 41, 45 } } };
+    std::array<Leg, 3> lines {};
+    bool outlined = true;
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        lines[i] = { grid.lineX(legs[i].left, outline), grid.lineX(legs[i].right, outline) };
+        outlined &= grid.pixels(lines[i].right - lines[i].left - outline) >= 1;
+    }
+    const qreal legBottom = grid.lineY(65, outline);
+    if (outlined) {
+        // Legs hang open-topped from the body's bottom edge so the outline there is not doubled.
+        for (const auto &[left, right] : lines) {
+            p.fillRect(QRectF(QPointF(left, bodyBottom + 1), QPointF(right, legBottom)), yellow);
+            p.drawPolyline(QPolygonF({ { left, bodyBottom }, { left, legBottom },
+                { right, legBottom }, { right, bodyBottom } }));
+        }
+    } else {
+        // Solid legs as wide as the legs themselves, each at least a pixel, around their middles:
+        // at 16 pixels three legs of one pixel with a pixel between them.
+        for (const auto &[left, right] : legs) {
+            const qreal width = grid.line(right - left);
+            const qreal middle = grid.lineX((left + right) / 2, width);
+            p.fillRect(QRectF(QPointF(middle - width / 2, bodyBottom),
+                           QPointF(middle + width / 2, legBottom + outline / 2)),
+                Qt::black);
+        }
     }
 
     QPainterPath digits;
@@ -315,6 +393,57 @@ void drawIcon(QPainter &p)
     p.drawPath(fit.map(digits));
 }
 
+// The installer's picture: the icon and the constant-voltage circuit on the window's orange.
+void drawWizard(QPainter &p)
+{
+    p.fillRect(QRect(QPoint(0, 0), wizardSize), windowOrange);
+
+    constexpr qreal iconHeight = 96;
+    constexpr qreal iconScale = iconHeight / iconSize.height();
+    p.save();
+    p.translate((wizardSize.width() - iconSize.width() * iconScale) / 2, 28);
+    p.scale(iconScale, iconScale);
+    drawIcon(p);
+    p.restore();
+
+    const QFont font = sansFont(15, true);
+    const QString title = "Regler 317";
+    const QRectF inkRect = QFontMetricsF(font).tightBoundingRect(title);
+    p.setPen(ink);
+    p.setFont(font);
+    p.drawText(
+        QPointF((wizardSize.width() - inkRect.width()) / 2 - inkRect.left(), 148 - inkRect.top()),
+        title);
+
+    // The picture as the window shows it, in a frame of ink.
+    const QRectF circuit(QPointF((wizardSize.width() - pictureSize.width()) / 2, 186), pictureSize);
+    p.fillRect(circuit.adjusted(-1, -1, 1, 1), ink);
+    p.fillRect(circuit, ground);
+    p.save();
+    p.translate(circuit.topLeft());
+    drawConstantVoltage(p);
+    p.restore();
+}
+
+// The icon uniformly scaled to the square's height and centred across it: the margins left and
+// right stay transparent, so it keeps its proportions.
+QImage renderSquareIcon(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const qreal scale = qreal(side) / iconSize.height();
+    painter.translate((side - iconSize.width() * scale) / 2, 0);
+    painter.scale(scale, scale);
+    drawIcon(painter);
+    painter.end();
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    image.setDotsPerMeterX(dotsPerMeter(96));
+    image.setDotsPerMeterY(dotsPerMeter(96));
+    return image;
+}
+
 QImage render(QSize size, int scale, const std::function<void(QPainter &)> &draw)
 {
     QImage image(size * scale, QImage::Format_RGB32);
@@ -328,67 +457,6 @@ QImage render(QSize size, int scale, const std::function<void(QPainter &)> &draw
     image.setDotsPerMeterX(dotsPerMeter(96 * scale));
     image.setDotsPerMeterY(dotsPerMeter(96 * scale));
     return image;
-}
-
-// A one-image 24-bit ICO. Qt's ico writer only produces 32-bit entries, so it is written by hand.
-QByteArray icoFile(const QImage &image)
-{
-    QByteArray out;
-    auto u8 = [&](int v) { out.append(char(v & 0xff)); };
-    auto u16 = [&](int v) {
-        u8(v);
-        u8(v >> 8);
-    };
-    auto u32 = [&](std::uint32_t v) {
-        u16(int(v & 0xffff));
-        u16(int(v >> 16));
-    };
-
-    const int w = image.width();
-    const int h = image.height();
-    const int colourRow = (w * 3 + 3) / 4 * 4;
-    const int maskRow = ((w + 7) / 8 + 3) / 4 * 4;
-    const int bitmapSize = 40 + colourRow * h + maskRow * h;
-
-    // ICONDIR
-    u16(0);
-    u16(1);
-    u16(1);
-    // ICONDIRENTRY; sizes of 256 would be stored as 0, not needed here
-    u8(w);
-    u8(h);
-    u8(0);
-    u8(0);
-    u16(1);
-    u16(24);
-    u32(bitmapSize);
-    u32(6 + 16);
-    // BITMAPINFOHEADER; the height counts the colour rows and the mask rows
-    u32(40);
-    u32(w);
-    u32(2 * h);
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(colourRow * h + maskRow * h);
-    u32(0);
-    u32(0);
-    u32(0);
-    u32(0);
-
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            const QRgb px = image.pixel(x, y);
-            u8(qBlue(px));
-            u8(qGreen(px));
-            u8(qRed(px));
-        }
-        for (int pad = w * 3; pad < colourRow; ++pad)
-            u8(0);
-    }
-    // An all-zero mask: every pixel opaque.
-    out.append(QByteArray(maskRow * h, '\0'));
-    return out;
 }
 
 bool save(const QImage &image, const QString &path, const char *format, int quality = -1)
@@ -416,25 +484,25 @@ int main(int argc, char *argv[])
 
     constexpr int jpegQuality = 95;
     bool ok = true;
-    for (const int scale : { 1, 2 }) {
+    for (const int scale : { 1, 2, 3 }) {
         const QString suffix = scale == 1 ? QString() : QString("@%1x").arg(scale);
         ok &= save(render(pictureSize, scale, drawConstantVoltage),
             dir.filePath("constant_voltage" + suffix + ".jpg"), "JPG", jpegQuality);
         ok &= save(render(pictureSize, scale, drawConstantCurrent),
             dir.filePath("constant_current" + suffix + ".jpg"), "JPG", jpegQuality);
+    }
 
-        // RGB888 keeps the PNG free of an alpha channel.
+    // The window's icon at 1x and 2x; RGB888 keeps the PNG free of an alpha channel.
+    for (const int scale : { 1, 2 }) {
+        const QString suffix = scale == 1 ? QString() : QString("@%1x").arg(scale);
         const QImage icon =
             render(iconSize, scale, drawIcon).convertToFormat(QImage::Format_RGB888);
         ok &= save(icon, dir.filePath("icon" + suffix + ".png"), "PNG");
-        if (scale == 1) {
-            QFile ico(dir.filePath("icon.ico"));
-            const QByteArray bytes = icoFile(icon);
-            if (!ico.open(QIODevice::WriteOnly) || ico.write(bytes) != bytes.size()) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(ico.fileName()));
-                ok = false;
-            }
-        }
     }
+    for (const int side : squareIconSides)
+        ok &= save(renderSquareIcon(side), dir.filePath(QString("icon_%1.png").arg(side)), "PNG");
+
+    ok &= save(render(wizardSize, 1, drawWizard).convertToFormat(QImage::Format_RGB888),
+        dir.filePath("installer_wizard.png"), "PNG");
     return ok ? 0 : 1;
 }

@@ -118,8 +118,8 @@ def main():
         client = mapped_window(conn, CAPTION, 90, 1.5)
         expected = (round(CLIENT[0] * scale), round(CLIENT[1] * scale))
         size = check_client_size(client, expected)
-        # The 2x drawing on dense screens.
-        sizes = check_icon_sizes(conn, client, (round(70 * scale), round(72 * scale)))
+        # The big icon of the density (Windows' 32 pixels at 96 dpi), the .ico's own picture.
+        sizes = check_icon_sizes(conn, client, (round(32 * scale), round(32 * scale)))
 
         shot, window, (x0, y0) = grab(conn, client, name, size)
         if args.save:

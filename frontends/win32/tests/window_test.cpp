@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <imm.h>
 #include <oleacc.h>
@@ -302,39 +303,100 @@ TEST_F(Window, fontsFollowTheTable)
     EXPECT_EQ(win32::windowText(control("Label39")), L"W");
 }
 
-// The size of the icon the title bar and the task bar get: the window's own, or else its class's.
-SIZE iconSize(HWND window, WPARAM which)
+// An icon's size and its pixels, top-down 0xAARRGGBB.
+struct IconPicture
 {
-    auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
-    if (!icon)
-        icon = reinterpret_cast<HICON>(
-            GetClassLongPtrW(window, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
+    SIZE size {};
+    std::vector<std::uint32_t> pixels;
+};
+
+IconPicture pictureOf(HICON icon)
+{
+    IconPicture out;
     ICONINFO info {};
     if (!icon || !GetIconInfo(icon, &info))
-        return {};
-    BITMAP mask {};
-    GetObjectW(info.hbmMask, sizeof mask, &mask);
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor)
+        return out;
+    if (info.hbmColor) {
+        BITMAP colour {};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        out.size = { colour.bmWidth, colour.bmHeight };
+        BITMAPINFO bits {};
+        bits.bmiHeader = { sizeof(BITMAPINFOHEADER), colour.bmWidth, -colour.bmHeight, 1, 32,
+            BI_RGB, 0, 0, 0, 0, 0 };
+        out.pixels.resize(std::size_t(colour.bmWidth) * std::size_t(colour.bmHeight));
+        const HDC dc = CreateCompatibleDC(nullptr);
+        GetDIBits(
+            dc, info.hbmColor, 0, UINT(colour.bmHeight), out.pixels.data(), &bits, DIB_RGB_COLORS);
+        DeleteDC(dc);
         DeleteObject(info.hbmColor);
-    return { mask.bmWidth, info.hbmColor ? mask.bmHeight : mask.bmHeight / 2 };
+    }
+    DeleteObject(info.hbmMask);
+    return out;
+}
+
+// The icon the title bar and the task bar get: the window's own, or else its class's.
+HICON windowIcon(HWND window, WPARAM which)
+{
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    return icon ? icon
+                : reinterpret_cast<HICON>(
+                    GetClassLongPtrW(window, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
+}
+
+// The picture of the program's .ico that is exactly side pixels square, made into an icon at its
+// own size; empty if the .ico has no such picture.
+IconPicture icoPicture(int side)
+{
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(IDI_PROGRAM), RT_GROUP_ICON);
+    if (!group)
+        return {};
+    const auto *directory = static_cast<const BYTE *>(LockResource(LoadResource(module, group)));
+    // The group's directory: three WORDs, then an entry of 14 bytes per picture, whose width and
+    // height bytes hold 0 for 256 and whose last WORD is the picture's resource id.
+    WORD count = 0;
+    std::memcpy(&count, directory + 4, sizeof count);
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE *entry = directory + 6 + 14 * i;
+        if ((entry[0] ? entry[0] : 256) != side || (entry[1] ? entry[1] : 256) != side)
+            continue;
+        WORD id = 0;
+        std::memcpy(&id, entry + 12, sizeof id);
+        const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON);
+        auto *bytes = static_cast<BYTE *>(LockResource(LoadResource(module, found)));
+        const HICON icon = CreateIconFromResourceEx(
+            bytes, SizeofResource(module, found), TRUE, 0x00030000, side, side, LR_DEFAULTCOLOR);
+        IconPicture picture = pictureOf(icon);
+        DestroyIcon(icon);
+        return picture;
+    }
+    return {};
 }
 
 TEST_F(Window, iconsFollowTheDensity)
 {
-    // At 96 dpi the class's icons serve; at 192 the 2x drawing; back at 96 the 1x drawing again.
-    for (const int dpi : { 96, 192, 96 }) {
+    // At the system's density the class's icons serve, at the others the window's own. Each has
+    // the size Windows asks for at its density and is the .ico's picture of that size as drawn,
+    // not another one scaled; back at 96 dpi the window keeps icons of 96 dpi.
+    for (const int dpi : { 96, 120, 144, 192, 96 }) {
         if (dpi != static_cast<int>(window.dpi())) {
             RECT suggested;
             GetWindowRect(window.hwnd(), &suggested);
             SendMessageW(window.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                 reinterpret_cast<LPARAM>(&suggested));
         }
-        const SIZE big = iconSize(window.hwnd(), ICON_BIG);
-        EXPECT_EQ(big.cx, 70 * dpi / 96) << dpi;
-        EXPECT_EQ(big.cy, 72 * dpi / 96) << dpi;
-        const SIZE small = iconSize(window.hwnd(), ICON_SMALL);
-        EXPECT_EQ(small.cx, GetSystemMetricsForDpi(SM_CXSMICON, UINT(dpi))) << dpi;
+        for (const auto &[which, metric] :
+            { std::pair { ICON_BIG, SM_CXICON }, std::pair { ICON_SMALL, SM_CXSMICON } }) {
+            const int side = GetSystemMetricsForDpi(metric, UINT(dpi));
+            const IconPicture shown = pictureOf(windowIcon(window.hwnd(), which));
+            const IconPicture drawn = icoPicture(side);
+            const char *kind = which == ICON_BIG ? "big" : "small";
+            ASSERT_FALSE(drawn.pixels.empty()) << "the .ico has no " << side << " pixel picture";
+            EXPECT_EQ(shown.size.cx, side) << kind << " icon at " << dpi << " dpi";
+            EXPECT_EQ(shown.size.cy, side) << kind << " icon at " << dpi << " dpi";
+            EXPECT_TRUE(shown.pixels == drawn.pixels)
+                << kind << " icon at " << dpi << " dpi is not the .ico's picture of " << side;
+        }
     }
 }
 

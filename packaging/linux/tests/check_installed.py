@@ -16,7 +16,6 @@ import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
-import zlib
 
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
@@ -29,80 +28,32 @@ def check(condition, message):
     return condition
 
 
-def read_png(path):
-    """(width, height, rows of (r, g, b, a) pixels) of an 8-bit, non-interlaced RGB/RGBA PNG."""
-    data = path.read_bytes()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
+# The icon theme's common sizes, from the panels' 16 pixels to the software centres' 512.
+THEME_SIDES = [16, 22, 24, 32, 48, 64, 128, 256, 512]
+
+
+def png_size(path):
+    """(width, height) from a PNG file's header."""
+    data = path.read_bytes()[:24]
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
         raise ValueError(f"{path} is not a PNG file")
-    pos = 8
-    idat = b""
-    while pos < len(data):
-        (length,) = struct.unpack_from(">I", data, pos)
-        kind = data[pos + 4 : pos + 8]
-        body = data[pos + 8 : pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    if depth != 8 or colour not in (2, 6) or interlace != 0:
-        raise ValueError(f"{path}: depth {depth}, colour type {colour}, interlace {interlace}")
-    channels = 3 if colour == 2 else 4
-    stride = width * channels
-    raw = zlib.decompress(idat)
-    rows = []
-    previous = bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            up_left = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - up_left
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
-                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else up_left
-                line[i] = (line[i] + predictor) & 0xFF
-        pixels = [tuple(line[x * channels : (x + 1) * channels]) for x in range(width)]
-        if channels == 3:
-            pixels = [p + (255,) for p in pixels]
-        rows.append(pixels)
-        previous = line
-    return width, height, rows
+    return struct.unpack(">II", data[16:24])
 
 
 def check_icon(path, images_dir):
-    """A square icon theme picture: the drawn icon of its scale, centred, padded transparently."""
-    match = re.fullmatch(r"(\d+)x(\d+)(?:@(\d+))?", path.parent.parent.name)
+    """An icon theme picture: square, of its directory's size, the drawn icon of that size."""
+    match = re.fullmatch(r"(\d+)x(\d+)", path.parent.parent.name)
     if not check(match and match[1] == match[2], f"{path}: not in a square size directory"):
-        return
-    scale = int(match[3] or 1)
-    side = int(match[1]) * scale
-    width, height, rows = read_png(path)
-    if not check(
-        (width, height) == (side, side), f"{path}: {width}x{height}, expected {side}x{side}"
-    ):
-        return
-    source = images_dir / ("icon.png" if scale == 1 else f"icon@{scale}x.png")
-    src_width, src_height, src_rows = read_png(source)
-    left, top = (side - src_width) // 2, (side - src_height) // 2
-    wrong_inside = wrong_outside = 0
-    for y in range(side):
-        for x in range(side):
-            sy, sx = y - top, x - left
-            if 0 <= sy < src_height and 0 <= sx < src_width:
-                wrong_inside += rows[y][x] != src_rows[sy][sx]
-            else:
-                wrong_outside += rows[y][x][3] != 0
-    check(wrong_inside == 0, f"{path}: {wrong_inside} pixels differ from {source.name}")
-    check(wrong_outside == 0, f"{path}: {wrong_outside} padding pixels are not transparent")
+        return None
+    side = int(match[1])
+    size = png_size(path)
+    check(size == (side, side), f"{path}: {size[0]}x{size[1]}, expected {side}x{side}")
+    drawn = images_dir / f"icon_{side}.png"
+    check(
+        drawn.is_file() and path.read_bytes() == drawn.read_bytes(),
+        f"{path} is not the drawn {drawn.name}",
+    )
+    return side
 
 
 def build_id(path):
@@ -222,11 +173,14 @@ def main():
 
     icon_name = desktop.get("Icon", "")
     icons = sorted((prefix / "share/icons/hicolor").glob(f"*/apps/{icon_name}.png"))
-    scales = {icon.parent.parent.name.partition("@")[2] or "1" for icon in icons}
-    check(scales == {"1", "2"}, f"icons for {icon_name!r}: {icons}, expected one at 1x and 2x")
+    sides = []
     for icon in icons:
         checked.add(icon)
-        check_icon(icon, images_dir)
+        sides.append(check_icon(icon, images_dir))
+    check(
+        sorted(sides, key=lambda side: side or 0) == THEME_SIDES,
+        f"icons for {icon_name!r} of the sizes {sides}, expected {THEME_SIDES}",
+    )
 
     everything = {p for p in prefix.rglob("*") if not p.is_dir()}
     for extra in sorted(everything - checked):

@@ -2,13 +2,15 @@
 """Reads the resources back from the built program file and checks its version record, icon and
 manifest.
 
-usage: check_version_res.py PROGRAM ICO_FILE VERSION KEY=VALUE...
+usage: check_version_res.py PROGRAM IMAGES_DIR VERSION KEY=VALUE...
 
 VERSION is the dotted four-part number the fixed part must carry; each KEY=VALUE is a string the
-German string table must hold, and it must hold no others. ICO_FILE is the icon the program must
-carry, picture for picture.
+German string table must hold, and it must hold no others. IMAGES_DIR holds the drawn square
+icons (icon_16.png ...): the program's icon must be those of the standard sizes, each picture the
+PNG file itself.
 """
 
+import pathlib
 import struct
 import sys
 
@@ -23,6 +25,9 @@ VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
 VOS_NT_WINDOWS32 = 0x00040004
 VOS__WINDOWS32 = 0x00000004
 VFT_APP = 1
+# The sizes Windows asks for at 100 to 200 % (small and large icons, lists, the task bar) and the
+# 256 pixels of Explorer's large views.
+ICON_SIDES = [16, 20, 24, 32, 40, 48, 64, 256]
 
 failures = []
 
@@ -198,38 +203,32 @@ def check_version(resources, version, strings):
             )
 
 
-def read_ico(data):
-    """The pictures of an .ico file: [(directory entry without offset, picture bytes)]."""
-    _reserved, kind, count = struct.unpack_from("<HHH", data, 0)
-    check(kind == 1, "icon file is not of type icon")
-    pictures = []
-    for i in range(count):
-        entry = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
-        size, offset = entry[6], entry[7]
-        pictures.append((entry[:6], data[offset : offset + size]))
-    return pictures
-
-
-def check_icon(resources, ico):
+def check_icon(resources, images_dir):
+    """The icon group and its pictures: the drawn squares of the standard sizes, as PNG."""
     groups = [key for key in resources if key[0] == RT_GROUP_ICON]
     if not check(len(groups) == 1, f"expected one icon group; found {groups}"):
         return
     group = resources[groups[0]]
     _reserved, kind, count = struct.unpack_from("<HHH", group, 0)
     check(kind == 1, "icon group is not of type icon")
-    pictures = read_ico(ico)
-    check(count == len(pictures), f"icon group holds {count} pictures, the .ico {len(pictures)}")
     sizes = []
-    for i in range(min(count, len(pictures))):
-        entry = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
-        icon_id = entry[7]
-        want_entry, want_picture = pictures[i]
-        sizes.append((entry[0], entry[1]))
-        check(entry[:6] == want_entry, f"icon {i}: group entry {entry[:6]}, .ico {want_entry}")
+    for i in range(count):
+        width, height, colours, _reserved, planes, bits, size, icon_id = struct.unpack_from(
+            "<BBBBHHIH", group, 6 + 14 * i
+        )
+        # A byte holds the sizes up to 255; 0 stands for 256.
+        width, height = width or 256, height or 256
+        sizes.append((width, height))
+        check((colours, planes, bits) == (0, 1, 32), f"icon {i}: {colours} colours, {bits} bits")
         picture = resources.get((RT_ICON, icon_id, groups[0][2]))
-        check(picture == want_picture, f"icon {i} (id {icon_id}) differs from the .ico picture")
-    # The drawing and its 2x drawing (140 x 144).
-    check(sizes == [(70, 72), (140, 144)], f"icon sizes {sizes}")
+        drawn = images_dir / f"icon_{width}.png"
+        want = drawn.read_bytes() if width == height and drawn.is_file() else None
+        check(
+            picture is not None and picture == want,
+            f"icon {i} ({width} x {height}, id {icon_id}) is not the drawn {drawn.name}",
+        )
+        check(picture is None or size == len(picture), f"icon {i}: the group gives {size} bytes")
+    check(sizes == [(side, side) for side in ICON_SIDES], f"icon sizes {sizes}")
 
 
 def check_manifest(resources):
@@ -245,15 +244,13 @@ def check_manifest(resources):
 
 
 def main():
-    program, ico_file, version = sys.argv[1:4]
+    program, images_dir, version = sys.argv[1:4]
     strings = dict(arg.split("=", 1) for arg in sys.argv[4:])
     with open(program, "rb") as f:
         resources = read_res(f.read())
-    with open(ico_file, "rb") as f:
-        ico = f.read()
 
     check_version(resources, version, strings)
-    check_icon(resources, ico)
+    check_icon(resources, pathlib.Path(images_dir))
     check_manifest(resources)
     kinds = sorted({key[0] for key in resources})
     want = sorted([RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST])

@@ -90,14 +90,14 @@ def check_installer(wine, conn, installer, built, version, vendor):
     result = wine.run(installer, "/S")
     if result.returncode != 0:
         fail(f"the silent install ended with {result.returncode}")
-    folder = r"C:\Program Files\regler317"
+    folder = rf"C:\Program Files\{DISPLAY_NAME}"
     program = folder + r"\regler317.exe"
     for name in ("regler317.exe", "LICENSE.txt", "Uninstall.exe"):
         if not wine.path(folder + "\\" + name).is_file():
             fail(f"{folder}\\{name} is not installed")
     if wine.path(program).read_bytes() != pathlib.Path(built).read_bytes():
         fail(f"{program} is not the program built")
-    if wine.path(r"C:\Program Files (x86)\regler317").exists():
+    if wine.path(rf"C:\Program Files (x86)\{DISPLAY_NAME}").exists():
         fail("installed into the 32-bit Program Files")
 
     shortcut = wine.path(
