@@ -266,16 +266,26 @@ const Table &behaviourTable()
 std::vector<std::string> runRow(const Row &row, Driver &driver)
 {
     std::vector<std::string> failures;
+    // A failure: where it came from, then what went wrong, given in parts.
+    const auto fail = [&failures](
+                          std::string_view at, std::initializer_list<std::string_view> parts) {
+        std::string message(at);
+        for (const std::string_view part : parts)
+            message += part;
+        failures.push_back(std::move(message));
+    };
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
         const Step &step = row.steps[i];
-        const std::string at =
-            "step " + std::to_string(i + 1) + " (" + std::string(verbName(step.verb)) + ")";
-        const std::string named = "\"" + step.control + "\"";
+        std::string at = "step ";
+        at += std::to_string(i + 1);
+        at += " (";
+        at += verbName(step.verb);
+        at += "): ";
         switch (step.verb) {
         case Step::Verb::Focus:
             if (std::find(layout::kFocusOrder.begin(), layout::kFocusOrder.end(), step.control)
                 == layout::kFocusOrder.end()) {
-                failures.push_back(at + ": no control " + named + " takes the focus");
+                fail(at, { "no control \"", step.control, "\" takes the focus" });
                 return failures;
             }
             driver.focus(step.control);
@@ -288,7 +298,7 @@ std::vector<std::string> runRow(const Row &row, Driver &driver)
             if (const std::optional<Driver::Key> key = keyNamed(step.control)) {
                 driver.press(*key);
             } else {
-                failures.push_back(at + ": unknown key " + named);
+                fail(at, { "unknown key \"", step.control, "\"" });
                 return failures;
             }
             break;
@@ -297,7 +307,7 @@ std::vector<std::string> runRow(const Row &row, Driver &driver)
             break;
         case Step::Verb::Click:
             if (!kindIs(step.control, { layout::Kind::Button })) {
-                failures.push_back(at + ": no button " + named);
+                fail(at, { "no button \"", step.control, "\"" });
                 return failures;
             }
             driver.click(step.control);
@@ -306,30 +316,31 @@ std::vector<std::string> runRow(const Row &row, Driver &driver)
             for (const Step::Expected &expected : step.expected) {
                 if (!kindIs(
                         expected.field, { layout::Kind::InputField, layout::Kind::ResultField })) {
-                    failures.push_back(at + ": no field \"" + expected.field + "\"");
+                    fail(at, { "no field \"", expected.field, "\"" });
                     return failures;
                 }
                 const std::u16string seen = driver.field(expected.field).text();
                 const auto &accepted = expected.accepted;
                 if (std::find(accepted.begin(), accepted.end(), seen) == accepted.end())
-                    failures.push_back(at + ": " + expected.field + " shows " + describe(seen)
-                        + ", expected " + describeAccepted(accepted)
-                        + firstDifference(seen, accepted.front()));
+                    fail(at,
+                        { expected.field, " shows ", describe(seen), ", expected ",
+                            describeAccepted(accepted), firstDifference(seen, accepted.front()) });
             }
             break;
         case Step::Verb::ExpectFocus: {
             const std::string seen = driver.focused();
             if (seen != step.control)
-                failures.push_back(at + ": the focus is in "
-                    + (seen.empty() ? std::string("no control of the window") : seen)
-                    + ", expected " + step.control);
+                fail(at,
+                    { "the focus is in ", seen.empty() ? "no control of the window" : seen,
+                        ", expected ", step.control });
             break;
         }
         case Step::Verb::ExpectClipboard: {
             const std::u16string seen = driver.clipboard();
             if (seen != step.text)
-                failures.push_back(at + ": the clipboard holds " + describe(seen) + ", expected "
-                    + describe(step.text) + firstDifference(seen, step.text));
+                fail(at,
+                    { "the clipboard holds ", describe(seen), ", expected ", describe(step.text),
+                        firstDifference(seen, step.text) });
             break;
         }
         }
@@ -339,8 +350,8 @@ std::vector<std::string> runRow(const Row &row, Driver &driver)
             continue;
         const std::u16string caption = driver.flag(control.name).caption();
         if (caption != u"0")
-            failures.push_back("after the last step: the flag " + std::string(control.name)
-                + " holds " + describe(caption) + ", not \"0\"");
+            fail("after the last step: ",
+                { "the flag ", control.name, " holds ", describe(caption), ", not \"0\"" });
     }
     return failures;
 }
