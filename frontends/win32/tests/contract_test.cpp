@@ -7,7 +7,15 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
+
+namespace contract {
+
+// How GoogleTest names a case in its messages.
+void PrintTo(const Case &contractCase, std::ostream *out) { *out << contractCase.name; }
+
+} // namespace contract
 
 namespace {
 
