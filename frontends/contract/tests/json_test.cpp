@@ -10,7 +10,7 @@ using contract::json::parse;
 using contract::json::Value;
 using Kind = Value::Kind;
 
-TEST(ContractJson, readsEveryKindOfValue)
+TEST(Json, readsEveryKindOfValue)
 {
     const Value v =
         parse(" {\"a\": [0, -12, 2.5e-3, true, false, null, \"x\"],\n \"b\": {}, \"c\": []} ");
@@ -35,7 +35,7 @@ TEST(ContractJson, readsEveryKindOfValue)
     EXPECT_EQ(v.member("b")->where(), "line 2, column 7");
 }
 
-TEST(ContractJson, readsStringsAsUtf16)
+TEST(Json, readsStringsAsUtf16)
 {
     const struct
     {
@@ -62,7 +62,7 @@ TEST(ContractJson, readsStringsAsUtf16)
     }
 }
 
-TEST(ContractJson, rejectsWhatIsNotJson)
+TEST(Json, rejectsWhatIsNotJson)
 {
     const std::string deep = std::string(65, '[') + std::string(65, ']');
     const std::string rows[] = {
@@ -111,7 +111,7 @@ TEST(ContractJson, rejectsWhatIsNotJson)
     EXPECT_NO_THROW((void)parse(std::string(64, '[') + std::string(64, ']')));
 }
 
-TEST(ContractJson, errorsSayWhere)
+TEST(Json, errorsSayWhere)
 {
     try {
         (void)parse("{\n  \"a\": [1,\n  2,,]\n}");
@@ -121,7 +121,7 @@ TEST(ContractJson, errorsSayWhere)
     }
 }
 
-TEST(ContractJson, writesUtf8)
+TEST(Json, writesUtf8)
 {
     using contract::json::toUtf8;
     EXPECT_EQ(toUtf8(u"a\u00b5\u4e2d\U0001F600"), "a\xc2\xb5\xe4\xb8\xad\xf0\x9f\x98\x80");

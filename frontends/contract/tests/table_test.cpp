@@ -25,7 +25,7 @@ Row row(const std::string &steps)
     return std::move(rows.at(0));
 }
 
-TEST(ContractTable, readsEveryVerbAndEveryFormOfText)
+TEST(Table, readsEveryVerbAndEveryFormOfText)
 {
     const Row read = row(R"([
         ["focus", "txtR1C"],
@@ -59,7 +59,7 @@ TEST(ContractTable, readsEveryVerbAndEveryFormOfText)
     EXPECT_EQ(s[7].text, u"\u00b5\U0001F600");
 }
 
-TEST(ContractTable, rejectsWhatIsNotTheFormat)
+TEST(Table, rejectsWhatIsNotTheFormat)
 {
     const std::string rows[] = {
         "[]",
@@ -92,7 +92,7 @@ TEST(ContractTable, rejectsWhatIsNotTheFormat)
     }
 }
 
-TEST(ContractTable, errorsNameTheRowAndStep)
+TEST(Table, errorsNameTheRowAndStep)
 {
     try {
         (void)readTable(R"({"rows": [{"name": "a", "steps": []},
@@ -144,7 +144,7 @@ private:
     std::u16string m_clipboard;
 };
 
-TEST(ContractRunner, aRowThatHoldsHasNoFailures)
+TEST(Runner, aRowThatHoldsHasNoFailures)
 {
     FakeDriver driver;
     const Row read = row(R"([
@@ -159,7 +159,7 @@ TEST(ContractRunner, aRowThatHoldsHasNoFailures)
     EXPECT_EQ(driver.pressed, (std::vector<std::string> { "Tab", "Shift+Tab" }));
 }
 
-TEST(ContractRunner, reportsEveryFailedExpectationWithItsStep)
+TEST(Runner, reportsEveryFailedExpectationWithItsStep)
 {
     FakeDriver driver;
     const Row read = row(R"([
@@ -181,7 +181,7 @@ TEST(ContractRunner, reportsEveryFailedExpectationWithItsStep)
         }));
 }
 
-TEST(ContractRunner, anUnknownKeyOrControlEndsTheRow)
+TEST(Runner, anUnknownKeyOrControlEndsTheRow)
 {
     const char *rows[] = {
         R"([["key", "F13"], ["focus", "txtR1C"], ["type", "5"]])",
@@ -200,7 +200,7 @@ TEST(ContractRunner, anUnknownKeyOrControlEndsTheRow)
     }
 }
 
-TEST(ContractRunner, flagsMustBeAtRestAfterTheRow)
+TEST(Runner, flagsMustBeAtRestAfterTheRow)
 {
     FakeDriver driver;
     driver.form.bolIc.setCaption(u"1");
@@ -208,7 +208,7 @@ TEST(ContractRunner, flagsMustBeAtRestAfterTheRow)
         std::vector<std::string> { R"(after the last step: the flag bolIc holds "1", not "0")" });
 }
 
-TEST(ContractRunner, typesCodePoints)
+TEST(Runner, typesCodePoints)
 {
     // A surrogate pair is one keystroke, a lone surrogate one of its own.
     FakeDriver driver;
@@ -217,7 +217,7 @@ TEST(ContractRunner, typesCodePoints)
     EXPECT_EQ(driver.typed, (std::vector<char32_t> { U'a', U'\U0001F600', 0xd800, U'b' }));
 }
 
-TEST(ContractRunner, describesTexts)
+TEST(Runner, describesTexts)
 {
     using contract::describe;
     EXPECT_EQ(describe(u""), R"("")");
@@ -233,7 +233,7 @@ const std::vector<Row> &table()
     return built.rows;
 }
 
-TEST(ContractBuiltInTable, readsAndIsTheFileAsItIs)
+TEST(BuiltInTable, readsAndIsTheFileAsItIs)
 {
     EXPECT_FALSE(table().empty());
 #ifdef BEHAVIOUR_JSON
@@ -253,7 +253,7 @@ bool isField(std::string_view name)
             || control->kind == layout::Kind::ResultField);
 }
 
-TEST(ContractBuiltInTable, namesOnlyControlsAndKeysThatExist)
+TEST(BuiltInTable, namesOnlyControlsAndKeysThatExist)
 {
     const auto &order = layout::kFocusOrder;
     for (const Row &r : table()) {
@@ -283,7 +283,7 @@ TEST(ContractBuiltInTable, namesOnlyControlsAndKeysThatExist)
 
 // What the table covers, so that a lost row shows: every key, every verb, typing into every input
 // field, both buttons.
-TEST(ContractBuiltInTable, pressesEveryKeyAndTypesIntoEveryField)
+TEST(BuiltInTable, pressesEveryKeyAndTypesIntoEveryField)
 {
     std::set<std::string> keys, typedInto, clicked;
     std::set<Verb> verbs;
