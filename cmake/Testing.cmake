@@ -17,10 +17,14 @@ endif()
 include(GoogleTest)
 
 # Registers a GoogleTest executable with ctest: each test on its own where the tests can be
-# listed natively, the whole executable as one test under an emulator.
+# listed natively (named "PREFIX.Suite.test" with PREFIX given), the whole executable as one test
+# under an emulator.
 function(regler317_add_gtest target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "")
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${target} COMMAND ${target})
+    elseif(arg_PREFIX)
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX ${arg_PREFIX}.)
     else()
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
     endif()

@@ -1,9 +1,6 @@
 #include "frontends/contract/contract.h"
 
-#include "layout/layout.h"
-
 #include <array>
-#include <memory>
 
 namespace contract {
 
@@ -99,16 +96,16 @@ std::vector<std::string> typedCharactersRaiseItOnceDroppedOnesNever(Driver &driv
     Report report;
     driver.focus("txtR2");
     ChangeLog log(driver, "txtR2");
-    driver.type(u'4');
+    driver.type(U'4');
     expectChanges(report, log, 1, "a typed digit");
     report.expect(log.last() == u"4", "the handler ran before the digit reached the text");
-    for (const char16_t dropped : { u'.', u'a', u'-', u' ', u'\u00e9' }) {
+    for (const char32_t dropped : { U'.', U'a', U'-', U' ', U'\u00e9', U'\U0001F600' }) {
         log.reset();
         driver.type(dropped);
         expectChanges(report, log, 0, "a dropped character");
     }
-    driver.type(u',');
-    driver.type(u',');
+    driver.type(U',');
+    driver.type(U',');
     driver.press(Key::Backspace);
     report.expectText(driver, "txtR2", u"4");
     report.expect(log.count() == 2,
@@ -117,130 +114,85 @@ std::vector<std::string> typedCharactersRaiseItOnceDroppedOnesNever(Driver &driv
     return report.failures();
 }
 
-std::vector<std::string> clipboardAndUndoByKeyboard(Driver &driver)
+// Each user edit raises the change after its text has changed, with the handler seeing the new
+// text; what leaves the text alone raises none.
+std::vector<std::string> keyboardEditsRaiseItCopiesNever(Driver &driver)
 {
     Report report;
-    driver.focus("txtR1");
     driver.setClipboard(u"");
-    driver.press(Key::SelectAll);
-    driver.press(Key::Copy);
-    report.expect(driver.clipboard() == u"240",
-        "Ctrl+A, Ctrl+C copied \"" + narrow(driver.clipboard()) + "\"");
-    report.expectText(driver, "txtR1", u"240");
-
+    driver.focus("txtR1");
     ChangeLog log(driver, "txtR1");
-    driver.press(Key::Cut);
-    report.expect(
-        driver.clipboard() == u"240", "Ctrl+X cut \"" + narrow(driver.clipboard()) + "\"");
-    report.expectText(driver, "txtR1", u"");
-    report.expect(log.count() >= 1 && log.last().empty(), "the cut raised no change");
-
-    // A paste passes no filter.
-    log.reset();
-    driver.setClipboard(u"1.5");
-    driver.press(Key::Paste);
-    report.expectText(driver, "txtR1", u"1.5");
-    report.expect(log.count() >= 1 && log.last() == u"1.5", "the paste raised no change");
-
-    // Undo takes back the paste; whether the cut before it goes too is the toolkit's.
-    log.reset();
-    driver.press(Key::Undo);
-    const std::u16string undone = driver.field("txtR1").text();
-    report.expect(undone == u"" || undone == u"240",
-        "after Ctrl+Z txtR1 holds \"" + narrow(undone) + "\", not an earlier text");
-    report.expect(log.count() >= 1 && log.last() == undone, "the undo raised no change");
-    return report.failures();
-}
-
-std::vector<std::string> enterAndEscapePressNothing(Driver &driver)
-{
-    // With R2 typed, a click of btC would empty R2 and Vout, one of btCC would empty R1C.
-    Report report;
-    driver.focus("txtR2");
-    for (const char16_t c : u"480")
-        driver.type(c);
-    driver.focus("txtR1C");
-    driver.type(u'5');
-    report.expectText(driver, "txtVout", u"3,77");
-    for (const std::string_view name : { "txtR2", "txtR1C", "btC", "btCC", "txtPV" }) {
-        driver.focus(name);
-        driver.press(Key::Enter);
-        driver.press(Key::Escape);
-        report.expect(driver.focused() == name,
-            "Enter or Escape moved the focus from " + std::string(name) + " to "
-                + driver.focused());
-    }
-    report.expectText(driver, "txtR2", u"480");
-    report.expectText(driver, "txtVout", u"3,77");
-    report.expectText(driver, "txtR1C", u"5");
-    report.expectText(driver, "txtILC", u"0,250");
-    return report.failures();
-}
-
-std::vector<std::string> tabWalksTheFocusOrderAndWraps(Driver &driver)
-{
-    Report report;
-    const auto &order = layout::kFocusOrder;
-    driver.focus(order.front());
-    for (std::size_t i = 1; i <= order.size(); ++i) {
-        driver.press(Key::Tab);
-        const std::string_view want = order[i % order.size()];
-        report.expect(driver.focused() == want,
-            "Tab number " + std::to_string(i) + " went to " + driver.focused() + ", expected "
-                + std::string(want));
-    }
-    for (std::size_t i = 1; i <= order.size(); ++i) {
-        driver.press(Key::ShiftTab);
-        const std::string_view want = order[(order.size() - i) % order.size()];
-        report.expect(driver.focused() == want,
-            "Shift+Tab number " + std::to_string(i) + " went to " + driver.focused() + ", expected "
-                + std::string(want));
+    // A cut, a paste or an undo may come as a removal and an insertion.
+    enum Changes : std::uint8_t { None, Once, AtLeastOnce };
+    struct Edit
+    {
+        std::vector<Key> keys;
+        std::u16string_view clipboard; // put there first, unless empty
+        Changes changes;
+        const char *what;
+    };
+    const std::array<Edit, 8> edits { {
+        { { Key::CtrlA, Key::CtrlC }, {}, None, "a copy" },
+        { { Key::End, Key::KeypadDecimal }, {}, Once, "the keypad's decimal key" },
+        { { Key::KeypadDecimal }, {}, None, "a second keypad decimal key" },
+        { { Key::Backspace }, {}, Once, "backspace" },
+        { { Key::Home, Key::Delete }, {}, Once, "Delete" },
+        { { Key::CtrlA, Key::CtrlX }, {}, AtLeastOnce, "a cut" },
+        { { Key::CtrlV }, u"1.5", AtLeastOnce, "a paste" },
+        { { Key::CtrlZ }, {}, AtLeastOnce, "an undo" },
+    } };
+    for (const Edit &edit : edits) {
+        if (!edit.clipboard.empty())
+            driver.setClipboard(edit.clipboard);
+        log.reset();
+        const std::u16string before = driver.field("txtR1").text();
+        for (const Key key : edit.keys)
+            driver.press(key);
+        const std::u16string after = driver.field("txtR1").text();
+        report.expect((after != before) == (edit.changes != None),
+            std::string(edit.what) + " left txtR1 at \"" + narrow(after) + "\"");
+        if (edit.changes == AtLeastOnce)
+            report.expect(log.count() >= 1, std::string(edit.what) + " raised no change");
+        else
+            expectChanges(report, log, edit.changes == Once ? 1 : 0, edit.what);
+        if (edit.changes != None)
+            report.expect(log.last() == after,
+                std::string(edit.what) + ": the handler saw \"" + narrow(log.last()) + "\"");
     }
     return report.failures();
 }
 
-std::vector<std::string> resultFieldsRefuseTypingTakeFocusStayWhite(Driver &driver)
+std::vector<std::string> resultFieldsRaiseNoChange(Driver &driver)
 {
     Report report;
     for (const std::string_view name : { "txtPV", "txtPvC" }) {
         driver.field(name).setText(u"1,5");
         driver.focus(name);
-        report.expect(driver.focused() == name, std::string(name) + " took no focus");
         ChangeLog log(driver, name);
-        driver.type(u'5');
-        driver.type(u',');
-        driver.press(Key::Backspace);
+        driver.type(U'5');
+        driver.type(U',');
+        for (const Key key : { Key::Backspace, Key::Home, Key::Delete, Key::KeypadDecimal })
+            driver.press(key);
         driver.setClipboard(u"9");
-        driver.press(Key::Paste);
-        driver.press(Key::SelectAll);
-        driver.press(Key::Cut);
+        for (const Key key : { Key::CtrlV, Key::CtrlA, Key::CtrlX, Key::CtrlZ })
+            driver.press(key);
         report.expectText(driver, name, u"1,5");
         expectChanges(report, log, 0, std::string("typing into ") + std::string(name));
+    }
+    return report.failures();
+}
+
+std::vector<std::string> resultFieldsAreDrawnWhite(Driver &driver)
+{
+    Report report;
+    for (const std::string_view name : { "txtPV", "txtPvC" }) {
+        driver.field(name).setText(u"1,5");
         const std::uint32_t colour = driver.fieldColour(name);
         report.expect(colour == 0xffffff,
             std::string(name) + " is drawn in " + std::to_string(colour) + ", not white");
         report.expect(colour == driver.fieldColour("txtR1"),
             std::string(name) + " is drawn unlike an input field");
     }
-    return report.failures();
-}
-
-std::vector<std::string> keypadDecimalTypesTheComma(Driver &driver)
-{
-    Report report;
-    driver.focus("txtR1");
-    driver.press(Key::End);
-    driver.type(u'.'); // the period of the main keyboard stays dropped
-    report.expectText(driver, "txtR1", u"240");
-    ChangeLog log(driver, "txtR1");
-    driver.press(Key::KeypadDecimal);
-    report.expectText(driver, "txtR1", u"240,");
-    expectChanges(report, log, 1, "the keypad's decimal key");
-    driver.press(Key::KeypadDecimal); // one comma only
-    report.expectText(driver, "txtR1", u"240,");
-    driver.focus("txtR2");
-    driver.press(Key::KeypadDecimal); // and none into an empty field
-    report.expectText(driver, "txtR2", u"");
     return report.failures();
 }
 
@@ -252,12 +204,10 @@ const std::vector<Case> &cases()
         { "program writes raise the change once", programWritesRaiseTheChangeOnce },
         { "typed characters raise it once, dropped ones never",
             typedCharactersRaiseItOnceDroppedOnesNever },
-        { "copy, cut, paste and undo by keyboard", clipboardAndUndoByKeyboard },
-        { "Enter and Escape press nothing", enterAndEscapePressNothing },
-        { "Tab and Shift+Tab walk the focus order and wrap", tabWalksTheFocusOrderAndWraps },
-        { "result fields refuse typing, take the focus and stay white",
-            resultFieldsRefuseTypingTakeFocusStayWhite },
-        { "the keypad's decimal key types the comma", keypadDecimalTypesTheComma },
+        { "keyboard edits raise it once the text has changed, copies never",
+            keyboardEditsRaiseItCopiesNever },
+        { "result fields raise no change when typed into", resultFieldsRaiseNoChange },
+        { "result fields are drawn white like the input fields", resultFieldsAreDrawnWhite },
     };
     return all;
 }

@@ -3,7 +3,9 @@
 #include "frontends/win32/text.h"
 #include "layout/layout.h"
 
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace win32::testing {
@@ -54,6 +56,9 @@ Driver::Driver()
     SetForegroundWindow(m_window->hwnd());
     pumpMessages(m_window->hwnd());
     m_window->finishSetup();
+    // The keypad types digits, as it does for most users.
+    if (!(GetKeyState(VK_NUMLOCK) & 1))
+        key(VK_NUMLOCK);
 }
 
 calc::TextField &Driver::field(std::string_view name)
@@ -62,6 +67,14 @@ calc::TextField &Driver::field(std::string_view name)
     if (!field)
         throw std::runtime_error("no field " + std::string(name));
     return *field;
+}
+
+calc::CaptionLabel &Driver::flag(std::string_view name)
+{
+    Flag *flag = m_window->flag(name);
+    if (!flag)
+        throw std::runtime_error("no flag " + std::string(name));
+    return *flag;
 }
 
 void Driver::focus(std::string_view name)
@@ -79,40 +92,76 @@ std::string Driver::focused()
     return {};
 }
 
-void Driver::type(char16_t character)
+void Driver::type(char32_t character)
 {
-    // A character key as the layout types it, or failing that as a Unicode packet.
-    const SHORT scan = VkKeyScanW(static_cast<wchar_t>(character));
-    if (scan != -1 && character >= u' ' && character < 0x7f) {
-        const WORD virtualKey = LOBYTE(scan);
-        key(virtualKey, (HIBYTE(scan) & 2) != 0, (HIBYTE(scan) & 1) != 0);
-        return;
+    // A character key as the layout types it, or failing that as Unicode packets: one for a
+    // character of one UTF-16 unit, two for one beyond.
+    if (character >= U' ' && character < 0x7f) {
+        const SHORT scan = VkKeyScanW(static_cast<wchar_t>(character));
+        if (scan != -1) {
+            const unsigned shiftState = HIBYTE(scan);
+            key(LOBYTE(scan),
+                ((shiftState & 1) ? Shift : None) | ((shiftState & 2) ? Ctrl : None)
+                    | ((shiftState & 4) ? Alt : None));
+            return;
+        }
     }
-    send({ keyInput(0, character, KEYEVENTF_UNICODE),
-        keyInput(0, character, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP) });
+    std::vector<WORD> units;
+    if (character > 0xffff) {
+        const char32_t c = character - 0x10000;
+        units = { static_cast<WORD>(0xd800 + (c >> 10)), static_cast<WORD>(0xdc00 + (c & 0x3ff)) };
+    } else {
+        units = { static_cast<WORD>(character) };
+    }
+    std::vector<INPUT> inputs;
+    for (const WORD unit : units) {
+        inputs.push_back(keyInput(0, unit, KEYEVENTF_UNICODE));
+        inputs.push_back(keyInput(0, unit, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
+    }
+    send(std::move(inputs));
     pumpMessages(m_window->hwnd());
 }
 
-void Driver::key(WORD virtualKey, bool ctrl, bool shift)
+void Driver::key(WORD virtualKey, unsigned modifiers)
 {
-    std::vector<INPUT> inputs;
     const auto scanOf = [](WORD vk) {
         return static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
     };
-    if (ctrl)
-        inputs.push_back(keyInput(VK_CONTROL, scanOf(VK_CONTROL), 0));
-    if (shift)
-        inputs.push_back(keyInput(VK_SHIFT, scanOf(VK_SHIFT), 0));
-    // The keypad's decimal key and the main block's navigation keys share scan codes; these
-    // come with the extended flag.
-    const WORD scan = virtualKey == VK_DECIMAL ? 0x53 : scanOf(virtualKey);
-    const DWORD extended = virtualKey == VK_END ? KEYEVENTF_EXTENDEDKEY : 0;
+    const std::pair<unsigned, WORD> held[] = { { Ctrl, VK_CONTROL }, { Shift, VK_SHIFT },
+        { Alt, VK_MENU } };
+    std::vector<INPUT> inputs;
+    for (const auto &[modifier, vk] : held)
+        if (modifiers & modifier)
+            inputs.push_back(keyInput(vk, scanOf(vk), 0));
+    // The keypad's keys and the main block's navigation keys share scan codes; these come with the
+    // extended flag.
+    WORD scan = scanOf(virtualKey);
+    DWORD extended = 0;
+    switch (virtualKey) {
+    case VK_DECIMAL:
+        scan = 0x53;
+        break;
+    case VK_NUMPAD5:
+        scan = 0x4c;
+        break;
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_DELETE:
+    case VK_NUMLOCK:
+        extended = KEYEVENTF_EXTENDEDKEY;
+        break;
+    default:
+        break;
+    }
+    if (modifiers & Extended)
+        extended = KEYEVENTF_EXTENDEDKEY;
     inputs.push_back(keyInput(virtualKey, scan, extended));
     inputs.push_back(keyInput(virtualKey, scan, extended | KEYEVENTF_KEYUP));
-    if (shift)
-        inputs.push_back(keyInput(VK_SHIFT, scanOf(VK_SHIFT), KEYEVENTF_KEYUP));
-    if (ctrl)
-        inputs.push_back(keyInput(VK_CONTROL, scanOf(VK_CONTROL), KEYEVENTF_KEYUP));
+    for (auto it = std::rbegin(held); it != std::rend(held); ++it)
+        if (modifiers & it->first)
+            inputs.push_back(keyInput(it->second, scanOf(it->second), KEYEVENTF_KEYUP));
     send(std::move(inputs));
     pumpMessages(m_window->hwnd());
 }
@@ -120,31 +169,76 @@ void Driver::key(WORD virtualKey, bool ctrl, bool shift)
 void Driver::press(Key key)
 {
     switch (key) {
+    case Key::Backspace:
+        return this->key(VK_BACK);
+    case Key::Delete:
+        return this->key(VK_DELETE);
     case Key::Enter:
         return this->key(VK_RETURN);
+    case Key::KeypadEnter:
+        return this->key(VK_RETURN, Extended);
     case Key::Escape:
         return this->key(VK_ESCAPE);
     case Key::Tab:
         return this->key(VK_TAB);
     case Key::ShiftTab:
-        return this->key(VK_TAB, false, true);
-    case Key::Backspace:
-        return this->key(VK_BACK);
+        return this->key(VK_TAB, Shift);
+    case Key::Home:
+        return this->key(VK_HOME);
     case Key::End:
         return this->key(VK_END);
+    case Key::Left:
+        return this->key(VK_LEFT);
+    case Key::Right:
+        return this->key(VK_RIGHT);
+    case Key::Space:
+        return this->key(VK_SPACE);
     case Key::KeypadDecimal:
         return this->key(VK_DECIMAL);
-    case Key::SelectAll:
-        return this->key('A', true);
-    case Key::Copy:
-        return this->key('C', true);
-    case Key::Cut:
-        return this->key('X', true);
-    case Key::Paste:
-        return this->key('V', true);
-    case Key::Undo:
-        return this->key('Z', true);
+    case Key::Keypad5:
+        return this->key(VK_NUMPAD5);
+    case Key::CtrlA:
+        return this->key('A', Ctrl);
+    case Key::CtrlC:
+        return this->key('C', Ctrl);
+    case Key::CtrlX:
+        return this->key('X', Ctrl);
+    case Key::CtrlV:
+        return this->key('V', Ctrl);
+    case Key::CtrlZ:
+        return this->key('Z', Ctrl);
+    case Key::CtrlBackspace:
+        return this->key(VK_BACK, Ctrl);
+    case Key::CtrlKeypadDecimal:
+        return this->key(VK_DECIMAL, Ctrl);
+    case Key::AltA:
+        return this->key('A', Alt);
     }
+}
+
+void Driver::click(std::string_view button)
+{
+    // The pointer to the button's middle, then the primary button down and up, in the virtual
+    // screen's normalised coordinates.
+    RECT box;
+    GetWindowRect(m_window->control(button), &box);
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN),
+              height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const auto normalised = [](int at, int origin, int size) {
+        return static_cast<LONG>(MulDiv(at - origin, 65535, size - 1));
+    };
+    INPUT inputs[3] {};
+    for (INPUT &input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = normalised((box.left + box.right) / 2, left, width);
+        input.mi.dy = normalised((box.top + box.bottom) / 2, top, height);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof(INPUT));
+    pumpMessages(m_window->hwnd());
 }
 
 void Driver::setClipboard(std::u16string_view text)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The contract's driver on the real Win32 window: keys go in through SendInput and the message
-// loop with IsDialogMessageW, as a user's keys do; the clipboard is the system's.
+// The contract's driver on the real Win32 window: keys and mouse clicks go in through SendInput
+// and the message loop with IsDialogMessageW, as a user's do; the clipboard is the system's.
 
 #include "frontends/contract/contract.h"
 #include "frontends/win32/frm317.h"
@@ -20,17 +20,21 @@ public:
 
     [[nodiscard]] Frm317 &window() { return *m_window; }
     calc::TextField &field(std::string_view name) override;
+    calc::CaptionLabel &flag(std::string_view name) override;
     void focus(std::string_view name) override;
     std::string focused() override;
-    void type(char16_t character) override;
+    void type(char32_t character) override;
     void press(Key key) override;
+    void click(std::string_view button) override;
     void setClipboard(std::u16string_view text) override;
     std::u16string clipboard() override;
     std::uint32_t fieldColour(std::string_view name) override;
 
-    // Sends a key of the keyboard: virtual key, scan code, extended flag, with Ctrl or Shift
-    // held.
-    void key(WORD virtualKey, bool ctrl = false, bool shift = false);
+    // The modifier keys held around a key; Extended sends the key with the extended flag (the
+    // keypad's Enter).
+    enum Modifiers : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4, Extended = 8 };
+    // Sends a key of the keyboard (virtual key, scan code, extended flag) with the modifiers held.
+    void key(WORD virtualKey, unsigned modifiers = None);
 
 private:
     std::unique_ptr<Frm317> m_window;

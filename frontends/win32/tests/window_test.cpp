@@ -1,9 +1,8 @@
 // The Win32 window through its real controls under Wine: what it is made of and where each thing
-// stands, at 96 dpi and after a change to 192 dpi; typed keys meet the filter; edits recalculate;
-// the clear buttons restore their groups; pastes of anything leave the window consistent; the
-// frame refuses to stay maximised; closing ends the loop.
+// stands, at 96 dpi and after a change to 192 dpi; how characters reach the keystroke filter; the
+// frame refuses to stay maximised; closing ends the loop. What a user sees the window do is the
+// behaviour table's (contract_test.cpp).
 
-#include "calc/tests/oracle.h"
 #include "frontends/win32/resources.h"
 #include "frontends/win32/tests/driver.h"
 #include "frontends/win32/text.h"
@@ -22,12 +21,6 @@ namespace {
 
 using win32::testing::Driver;
 using Key = contract::Driver::Key;
-
-std::u16string u16(std::string_view utf8)
-{
-    const std::wstring text = win32::wide(utf8);
-    return { text.begin(), text.end() };
-}
 
 std::wstring className(HWND hwnd)
 {
@@ -113,7 +106,7 @@ std::vector<std::uint32_t> embedded(int id, int &width, int &height)
     return out;
 }
 
-// A window with the steps a user takes and the checks every test makes.
+// A window with the steps and checks its tests share.
 class WindowUser
 {
 public:
@@ -126,53 +119,8 @@ public:
     {
         driver.focus(name);
         driver.press(Key::End);
-        for (const char16_t c : keys) {
-            if (c == u'\b')
-                driver.press(Key::Backspace);
-            else
-                driver.type(c);
-        }
-    }
-    // Selects everything and deletes it: a user edit that never passes the filter.
-    void erase(std::string_view name)
-    {
-        driver.focus(name);
-        driver.press(Key::SelectAll);
-        driver.key(VK_DELETE);
-    }
-    void paste(std::string_view name, std::u16string_view content)
-    {
-        driver.setClipboard(content);
-        driver.focus(name);
-        driver.press(Key::SelectAll);
-        driver.press(Key::Paste);
-    }
-    void click(std::string_view name)
-    {
-        driver.focus(name);
-        driver.key(VK_SPACE);
-    }
-    void expectFlagsAtRest()
-    {
-        for (const char *flag : { "bolR", "bolV", "bolRc", "bolIc" })
-            EXPECT_EQ(window.flag(flag)->caption(), u"0") << flag;
-    }
-    void expectConsistent()
-    {
-        if (!text("txtPV").empty()) {
-            EXPECT_EQ(text("txtPV"),
-                oracle::dissipationText(text("txtILmax"), text("txtVin"), text("txtVout")));
-        }
-        if (!text("txtPvC").empty()) {
-            EXPECT_EQ(text("txtPvC"),
-                oracle::dissipationText(text("txtILC"), text("txtVinC"), text("txtVoutC")));
-        }
-        expectFlagsAtRest();
-    }
-    void expectStartTexts(std::initializer_list<std::string_view> names)
-    {
-        for (std::string_view name : names)
-            EXPECT_EQ(text(name), u16(layout::startText(name))) << name;
+        for (const char16_t c : keys)
+            driver.type(c);
     }
     void expectEveryPlace(int dpi)
     {
@@ -189,11 +137,6 @@ public:
 class Window : public ::testing::Test, public WindowUser
 {
 };
-
-const std::vector<std::string_view> kVoltage { "txtIadj", "txtR1", "txtR2", "txtVout", "txtILmax",
-    "txtVin", "txtPV" };
-const std::vector<std::string_view> kCurrent { "txtVrefC", "txtR1C", "txtILC", "txtVinC",
-    "txtVoutC", "txtPvC" };
 
 TEST_F(Window, isMadeOfTheTablesControls)
 {
@@ -248,17 +191,6 @@ TEST_F(Window, isMadeOfTheTablesControls)
         }
     }
     EXPECT_EQ(focusable, int(layout::kFocusOrder.size()));
-}
-
-TEST_F(Window, startsWithTheStartTextsAndTheFocusInTheFirstField)
-{
-    for (const layout::Control &control : layout::kControls) {
-        if (control.kind == layout::Kind::InputField || control.kind == layout::Kind::ResultField) {
-            EXPECT_EQ(text(control.name), u16(control.text)) << control.name;
-        }
-    }
-    expectFlagsAtRest();
-    EXPECT_EQ(driver.focused(), "txtVrefC");
 }
 
 TEST_F(Window, everyControlStandsWhereTheTableSaysAtBothDensities)
@@ -469,62 +401,6 @@ TEST_F(Window, tooltipsComeFromTheTable)
     EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), LRESULT(withTooltip));
 }
 
-// What the keystroke filter does with keys typed into a field, through the message loop.
-struct KeyCase
-{
-    const char *tag;
-    std::string_view field;
-    std::u16string_view before;
-    std::u16string_view typed; // \b is backspace
-    std::vector<WORD> keys; // then these keys
-    std::u16string_view after;
-};
-
-class Keys : public ::testing::TestWithParam<KeyCase>
-{
-};
-
-TEST_P(Keys, meetTheFilter)
-{
-    const KeyCase &row = GetParam();
-    Driver driver;
-    driver.field(row.field).setText(row.before);
-    driver.focus(row.field);
-    driver.press(Key::End);
-    for (const char16_t c : row.typed) {
-        if (c == u'\b')
-            driver.press(Key::Backspace);
-        else
-            driver.type(c);
-    }
-    for (const WORD key : row.keys)
-        driver.key(key, key == VK_BACK);
-    EXPECT_EQ(driver.field(row.field).text(), row.after);
-    for (const char *flag : { "bolR", "bolV", "bolRc", "bolIc" })
-        EXPECT_EQ(driver.window().flag(flag)->caption(), u"0") << flag;
-}
-
-const KeyCase kKeyCases[] = {
-    { "comma_into_empty_field_dropped", "txtR1C", u"", u",", {}, u"" },
-    { "digit_passes", "txtR1C", u"", u"7", {}, u"7" },
-    { "comma_after_a_digit_passes", "txtR1C", u"", u"7,5", {}, u"7,5" },
-    { "second_comma_dropped", "txtVrefC", u"1,25", u",", {}, u"1,25" },
-    { "period_minus_plus_blank_dropped", "txtVin", u"1", u".-+ ", {}, u"1" },
-    { "letters_dropped", "txtVin", u"1", u"aZe", {}, u"1" },
-    { "non_ascii_dropped", "txtVin", u"1", u"\u00b5\u00e9\uff11\U0001F600", {}, u"1" },
-    { "backspace_passes", "txtR1", u"240", u"\b", {}, u"24" },
-    { "backspace_in_empty_field", "txtR2", u"", u"\b", {}, u"" },
-    { "Enter_and_Escape_dropped", "txtVin", u"1", u"", { VK_RETURN, VK_ESCAPE }, u"1" },
-    { "Ctrl_Backspace_dropped", "txtVin", u"12", u"", { VK_BACK }, u"12" },
-    { "comma_before_the_first_digit", "txtR1", u"240", u"", { VK_HOME, VK_OEM_COMMA }, u",240" },
-    { "arrows_move_the_caret", "txtR1", u"240", u"", { VK_LEFT, VK_LEFT, '9' }, u"2940" },
-    { "Delete_works", "txtR1", u"240", u"", { VK_HOME, VK_DELETE }, u"40" },
-    { "keypad_decimal_types_a_comma", "txtR1", u"240", u"", { VK_DECIMAL }, u"240," },
-};
-
-INSTANTIATE_TEST_SUITE_P(Win32, Keys, ::testing::ValuesIn(kKeyCases),
-    [](const auto &info) { return std::string(info.param.tag); });
-
 // The decision for each WM_CHAR, from its key data and the Ctrl and Alt keys.
 struct RouteCase
 {
@@ -600,118 +476,6 @@ TEST_F(Window, fieldsTakeNoInputMethod)
         EXPECT_EQ(ImmGetDefaultIMEWnd(control(c.name)), nullptr) << c.name;
     }
 }
-
-TEST_F(Window, typingRecalculates)
-{
-    typeInto("txtR2", u"480");
-    EXPECT_EQ(text("txtVout"), u"3,77");
-    typeInto("txtVin", u"10");
-    typeInto("txtILmax", u"100");
-    EXPECT_EQ(text("txtPV"), u"623,0");
-
-    std::vector<std::u16string> currents;
-    for (const char16_t c : std::u16string_view(u"125")) {
-        typeInto("txtR1C", std::u16string(1, c));
-        currents.push_back(text("txtILC"));
-    }
-    EXPECT_EQ(currents, (std::vector<std::u16string> { u"1,250", u"0,104", u"0,010" }));
-    expectFlagsAtRest();
-}
-
-TEST_F(Window, clearsFromOddStates)
-{
-    // R2 and Iadj empty, R1 240, Vout a number: the clear must not compute R2 from the old Vout,
-    // which it avoids only because writing an unchanged text raises the change too.
-    typeInto("txtVout", u"5");
-    erase("txtIadj");
-    erase("txtR2");
-    typeInto("txtVout", u"7");
-    EXPECT_EQ(text("txtR2"), u"");
-    EXPECT_FALSE(text("txtVout").empty());
-    click("btC");
-    expectStartTexts({ "txtIadj", "txtR1", "txtR2", "txtVout", "txtILmax", "txtVin", "txtPV" });
-
-    typeInto("txtILC", u"0,5");
-    typeInto("txtVinC", u"9");
-    typeInto("txtVoutC", u"1");
-    erase("txtVrefC");
-    EXPECT_EQ(text("txtR1C"), u"2,5");
-    click("btCC");
-    expectStartTexts({ "txtVrefC", "txtR1C", "txtILC", "txtVinC", "txtVoutC", "txtPvC" });
-    expectStartTexts({ "txtIadj", "txtR1", "txtR2", "txtVout" });
-    expectFlagsAtRest();
-}
-
-// Pastes of anything into the input fields. Wine's edit control takes time quadratic in a text's
-// length, so the long texts are some tens of thousands of units here (a megabyte is tested in the
-// core and on Linux).
-struct PasteCase
-{
-    const char *tag;
-    std::u16string content;
-};
-
-std::u16string garbage(std::size_t size)
-{
-    std::u16string text(size, u' ');
-    for (std::size_t i = 0; i < size; ++i)
-        text[i] = char16_t(0x20 + (i * 7919u) % 0x3000u);
-    return text;
-}
-
-class Pastes : public ::testing::TestWithParam<PasteCase>, public WindowUser
-{
-};
-
-TEST_P(Pastes, leaveTheWindowConsistent)
-{
-    const std::u16string &content = GetParam().content;
-    WindowUser &w = *this;
-    w.typeInto("txtR2", u"480");
-    w.typeInto("txtVin", u"10");
-    w.typeInto("txtILmax", u"2");
-    w.typeInto("txtR1C", u"5");
-    w.typeInto("txtVinC", u"9");
-    w.typeInto("txtVoutC", u"1");
-    EXPECT_EQ(w.text("txtPV"), u"12,5");
-    w.expectConsistent();
-
-    const std::vector<std::string_view> all { "txtR2", "txtIadj", "txtR1", "txtVout", "txtILmax",
-        "txtVin", "txtR1C", "txtILC", "txtVrefC", "txtVinC", "txtVoutC" };
-    const std::vector<std::string_view> some { "txtR2", "txtVinC" };
-    for (const std::string_view name : content.size() > 1000 ? some : all) {
-        SCOPED_TRACE(name);
-        const std::u16string vout = w.text("txtVout");
-        w.paste(name, content);
-        // A single-line edit takes the text up to its first line break.
-        EXPECT_EQ(w.text(name), content.substr(0, content.find_first_of(u"\r\n")));
-        w.expectConsistent();
-        if (name == "txtR2" && !oracle::readable(w.text(name))) {
-            EXPECT_EQ(w.text("txtVout"), vout); // an unreadable R2 keeps Vout
-        }
-    }
-    w.click("btC");
-    w.click("btCC");
-    w.expectStartTexts({ "txtIadj", "txtR1", "txtR2", "txtVout", "txtILmax", "txtVin", "txtPV" });
-    w.expectStartTexts({ "txtVrefC", "txtR1C", "txtILC", "txtVinC", "txtVoutC", "txtPvC" });
-    w.expectConsistent();
-    w.typeInto("txtR2", u"960"); // and the program keeps working
-    EXPECT_EQ(w.text("txtVout"), u"6,30");
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32, Pastes,
-    ::testing::Values(PasteCase { "digits_20000", std::u16string(20000, u'7') },
-        PasteCase { "digits_after_a_comma_20000", std::u16string(u",").append(20000, u'7') },
-        PasteCase { "garbage_20000", garbage(20000) },
-        PasteCase { "embedded_line_breaks", u"12\n34\r\n5" },
-        PasteCase { "emoji", u"\U0001F600 1" },
-        PasteCase { "right_to_left_marks", u"\u200F12,5\u200E" },
-        PasteCase { "lone_surrogate", std::u16string(1, char16_t(0xD800)).append(u"5") },
-        PasteCase { "one_and_400_zeros", std::u16string(u"1").append(400, u'0') },
-        PasteCase { "exponent", u"1e999" }, PasteCase { "minus", u"-" },
-        PasteCase { "comma", u"," }, PasteCase { "two_commas", u",," },
-        PasteCase { "negative_number", u"-2,5" }),
-    [](const auto &info) { return std::string(info.param.tag); });
 
 TEST_F(Window, resizingMovesNothingAndMaximisingIsUndone)
 {
