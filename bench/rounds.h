@@ -1,0 +1,53 @@
+#pragma once
+
+// The figures of the keystroke benchmarks. Each case (typing into a group, a clear button) is
+// measured in rounds: in each round the program and its floor take the same keystrokes, one after
+// the other, the order alternating from round to round, so that what else the machine does falls
+// on both alike. A round's ratio is the median of its program keystrokes over the median of its
+// floor keystrokes.
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Per keystroke: its time and how many controls and pixels it repainted.
+struct Side
+{
+    std::vector<double> micros;
+    std::vector<double> painted;
+    std::vector<double> pixels;
+
+    void add(double us, long long controls, long long area);
+};
+
+class Case
+{
+public:
+    explicit Case(std::string name);
+
+    Side program;
+    Side floor;
+
+    // Ends a round: both sides' keystrokes since the end of the last one.
+    void endRound();
+    [[nodiscard]] std::size_t rounds() const { return m_ratios.size(); }
+
+    // Its row in the table that printHeader() begins.
+    void print() const;
+    static void printHeader();
+
+private:
+    std::string m_name;
+    std::size_t m_programFrom = 0;
+    std::size_t m_floorFrom = 0;
+    std::vector<double> m_ratios;
+};
+
+// The q-quantile of the values, interpolated between neighbours; 0 for none.
+[[nodiscard]] double quantile(std::vector<double> values, double q);
+
+// Whether the program goes first in this round.
+[[nodiscard]] constexpr bool programFirst(std::size_t round) { return round % 2 == 0; }
+
+} // namespace bench
