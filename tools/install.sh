@@ -28,7 +28,7 @@ fi
   exit 2
 }
 prefix=$(realpath -m "${1:-/usr/local}")
-prefix_access "$prefix" install
+prefix_access "$prefix"
 
 if [ -z "$build_dir" ]; then
   build_dir=build/release
@@ -86,7 +86,8 @@ mapfile -t files < <(cd "$stage$prefix" && find . -type f -printf '%P\n' | LC_AL
   for file in "${files[@]}"; do echo "f $prefix/$file"; done
   echo "f $prefix/$MANIFEST"
 } >"$stage$prefix/$MANIFEST"
-files+=("$MANIFEST")
+# The manifest first: what a broken-off install wrote can still be removed.
+files=("$MANIFEST" "${files[@]}")
 
 echo "regler317: installing ${#files[@]} files into $prefix${as_root[*]:+ (through sudo)}"
 for dir in "${created[@]}"; do
