@@ -18,8 +18,6 @@ if [ ! -f "$manifest" ]; then
   echo "regler317: nothing to remove: $prefix holds no install of tools/install.sh ($manifest)" >&2
   exit 1
 fi
-prefix_access "$prefix"
-
 files=() dirs=()
 while read -r kind path; do
   case $kind in
@@ -37,6 +35,12 @@ while read -r kind path; do
     exit 1
   fi
 done <"$manifest"
+# Removing needs write access to the folder of each file and folder.
+parents=()
+for path in "${files[@]}" "${dirs[@]}"; do
+  parents+=("$(dirname "$path")")
+done
+prefix_access "${parents[@]}"
 
 echo "regler317: removing ${#files[@]} files from $prefix${as_root[*]:+ (through sudo)}"
 "${as_root[@]}" rm -f -- "${files[@]}"
