@@ -4,9 +4,10 @@
 usage: same_pictures.py OLD_DIR NEW_DIR NAME...
 
 The one difference allowed is the text caret of the focused field, which blinks, so a picture
-catches it on or off: a bar at most 2 pixels wide and at least five times as high, all of one
-colour in one picture and all of another in the other. Prints, per picture that differs
-otherwise, its sizes or how many pixels differ and where; exits 1 then.
+catches it on or off: a bar at most 2 pixels wide and at least five times as high, which in one
+picture is of one colour (Qt draws it so) or the other picture's colours inverted (Wine draws it
+so). Prints, per picture that differs otherwise, its sizes or how many pixels differ and where;
+exits 1 then.
 """
 
 import sys
@@ -15,14 +16,14 @@ from PIL import Image, ImageChops
 
 
 def caret_only(old, new, box):
-    """Whether old and new differ by a solid bar inside box alone, every pixel of it."""
+    """Whether old and new differ by a caret inside box alone (see above)."""
     left, top, right, bottom = box
     if right - left > 2 or (bottom - top) < 5 * (right - left):
         return False
     bar = [(x, y) for y in range(top, bottom) for x in range(left, right)]
-    old_colours = {old.getpixel(p) for p in bar}
-    new_colours = {new.getpixel(p) for p in bar}
-    return len(old_colours) == 1 and len(new_colours) == 1 and old_colours != new_colours
+    solid = len({old.getpixel(p) for p in bar}) == 1 or len({new.getpixel(p) for p in bar}) == 1
+    inverted = all(tuple(255 - c for c in old.getpixel(p)) == new.getpixel(p) for p in bar)
+    return solid or inverted
 
 
 def main():
