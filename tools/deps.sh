@@ -104,9 +104,12 @@ if ((${#missing[@]})); then
   echo "regler317: installing ${#missing[@]} Debian packages for $purpose; this happens once" \
     "and may take some minutes:"
   echo "  ${missing[*]}"
+  # apt-get's own lines (without its progress bars) show what it is fetching and setting up.
   export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "regler317: updating the package lists"
+  "${as_root[@]}" apt-get -q update
+  echo "regler317: downloading and installing"
+  "${as_root[@]}" apt-get -q install -y --no-install-recommends "${missing[@]}"
   echo "regler317: packages installed"
 fi
 if $need_locale; then

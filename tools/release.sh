@@ -32,15 +32,16 @@ git archive HEAD | tar -x -C "$src"
 # The builds' own paths stay out of the programs.
 flags="-ffile-prefix-map=$src/=./"
 
+# The builds' and cpack's lines go through: together they take some minutes.
 echo "== Linux: the .deb =="
-(cd "$src" && cmake --preset release -DCMAKE_CXX_FLAGS="$flags" >/dev/null &&
-  cmake --build --preset release >/dev/null)
-(cd "$src/build/release" && cpack -G DEB -B "$work/deb" >/dev/null)
+(cd "$src" && cmake --preset release -DCMAKE_CXX_FLAGS="$flags" >/dev/null)
+(cd "$src" && cmake --build --preset release)
+(cd "$src/build/release" && cpack -G DEB -B "$work/deb")
 
 echo "== Windows: the installer and the portable zip =="
-(cd "$src" && cmake --preset windows-release -DCMAKE_CXX_FLAGS="$flags" >/dev/null &&
-  cmake --build --preset windows-release >/dev/null)
-(cd "$src/build/windows-release" && cpack -G "NSIS;ZIP" -B "$work/windows" >/dev/null)
+(cd "$src" && cmake --preset windows-release -DCMAKE_CXX_FLAGS="$flags" >/dev/null)
+(cd "$src" && cmake --build --preset windows-release)
+(cd "$src/build/windows-release" && cpack -G "NSIS;ZIP" -B "$work/windows")
 
 rm -rf "$out"
 mkdir -p "$out"

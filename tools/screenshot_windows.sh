@@ -1,11 +1,34 @@
 #!/usr/bin/env bash
-# Builds the Windows program (windows preset) and saves a screenshot of its window under Wine,
-# framed by openbox under Xvfb, for the README: docs/screenshot-windows.png at 96 dpi.
+# Saves a screenshot of the Windows program's window under Wine, framed by openbox under Xvfb,
+# for the README: screenshot-windows.png at 96 dpi. Builds the program in the Windows build
+# (windows preset) first, unless --build-dir names another configured Windows build to take it
+# from. The real-window test takes the picture and checks the window; only a picture that passed
+# replaces the old one.
+#
+# usage: tools/screenshot_windows.sh [--build-dir DIR] [OUTPUT_DIR]    (default: docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh test
-[ -f build/windows/build.ninja ] || cmake --preset windows >/dev/null
-cmake --build --preset windows --target regler317 >/dev/null
+# shellcheck source=tools/as_user.sh
+. tools/as_user.sh
+build_dir=
+if [ "${1:-}" = --build-dir ]; then
+  build_dir=${2:?usage: $0 [--build-dir DIR] [OUTPUT_DIR]}
+  shift 2
+fi
+out=$(realpath -m "${1:-docs}")
+if [ -z "$build_dir" ]; then
+  build_dir=build/windows
+  tools/deps.sh test
+  if [ ! -f build/windows/build.ninja ]; then
+    echo "regler317: configuring the Windows build (once)"
+    cmake --preset windows >/dev/null
+  fi
+fi
+echo "regler317: building the Windows program"
+cmake --build "$build_dir" --target regler317 | { grep -v '^ninja: no work to do' || true; }
+mkdir -p "$out"
+echo "regler317: $out/screenshot-windows.png"
 /usr/bin/python3 frontends/win32/tests/real_window_test.py \
-  tools/testing/wine_run.sh build/windows/wine/x11 build/windows/frontends/win32/regler317.exe \
-  layout/images --save docs/screenshot-windows.png
+  tools/testing/wine_run.sh "$build_dir/wine/x11" "$build_dir/frontends/win32/regler317.exe" \
+  layout/images --save "$out/screenshot-windows.new.png"
+mv "$out/screenshot-windows.new.png" "$out/screenshot-windows.png"

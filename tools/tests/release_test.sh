@@ -25,11 +25,12 @@ done
 
 dist=$scratch/dist1
 arch=$(dpkg --print-architecture)
+# In the C locale's order: ls sorts by the locale's collation.
 expected="SHA256SUMS
 regler317-$version-win64-portable.zip
 regler317-$version-win64-setup.exe
 regler317_${version}_$arch.deb"
-files=$(cd "$dist" && ls)
+files=$(cd "$dist" && LC_ALL=C ls)
 [ "$files" = "$expected" ] || fail "dist holds:
 $files
 expected:
@@ -39,7 +40,7 @@ $expected"
 
 [ "$(dpkg-deb --field "$dist/regler317_${version}_$arch.deb" Version)" = "$version" ] ||
   fail "the .deb's version is not $version"
-zip_files=$(unzip -Z1 "$dist/regler317-$version-win64-portable.zip" | sort)
+zip_files=$(unzip -Z1 "$dist/regler317-$version-win64-portable.zip" | LC_ALL=C sort)
 [ "$zip_files" = "regler317-$version-win64-portable/LICENSE.txt
 regler317-$version-win64-portable/regler317.exe" ] || fail "the zip holds: $zip_files"
 head -c 2 "$dist/regler317-$version-win64-setup.exe" | grep -q MZ || fail "the installer is no program"

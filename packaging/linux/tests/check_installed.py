@@ -2,6 +2,10 @@
 """Checks an installed regler317 below a prefix (e.g. DESTDIR/usr or an unpacked .deb).
 
 usage: check_installed.py PREFIX BUILT_BINARY IMAGES_DIR VERSION DESCRIPTION [--stripped]
+                          [--package]
+
+--stripped: the binary carries no debug info; --package: as the .deb installs it, with the files
+only the package has use for (lintian's overrides), which a plain install leaves out.
 
 It starts from the one metainfo file and follows what each file names: the metainfo's launchable
 to the desktop entry, the entry's Exec to the binary and its copyright file, and its Icon to the
@@ -80,6 +84,7 @@ def main():
     images_dir = pathlib.Path(sys.argv[3])
     version, description = sys.argv[4], sys.argv[5]
     stripped = "--stripped" in sys.argv[6:]
+    package = "--package" in sys.argv[6:]
     checked = set()
 
     metainfos = sorted((prefix / "share/metainfo").glob("*.xml"))
@@ -153,7 +158,8 @@ def main():
             f"{copyright_file} lacks the licence text",
         )
 
-    # The changelog and the manual page, compressed; the package's lintian overrides.
+    # The changelog and the manual page, compressed; the package's lintian overrides (in a plain
+    # install they would count as a file that belongs to nothing).
     changelog = prefix / "share/doc" / program / "changelog.gz"
     if check(changelog.is_file(), f"no {changelog}"):
         checked.add(changelog)
@@ -168,7 +174,7 @@ def main():
         page = gzip.decompress(manual.read_bytes()).decode("utf-8")
         check(f"\n{program} \\- " in page, f"{manual} does not name {program}")
     overrides = prefix / "share/lintian/overrides" / program
-    if check(overrides.is_file(), f"no {overrides}"):
+    if package and check(overrides.is_file(), f"no {overrides}"):
         checked.add(overrides)
 
     icon_name = desktop.get("Icon", "")

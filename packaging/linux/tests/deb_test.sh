@@ -96,6 +96,6 @@ for binary in "$scratch"/root/usr/bin/*; do
   paths=$(readelf -dW "$binary" | grep -E '\((RPATH|RUNPATH)\)' || true)
   [ -z "$paths" ] || fail "$binary carries a library search path: $paths"
 done
-/usr/bin/python3 "$checker" "$scratch/root/usr" "$@" --stripped || failed=1
+/usr/bin/python3 "$checker" "$scratch/root/usr" "$@" --stripped --package || failed=1
 
 exit "$failed"

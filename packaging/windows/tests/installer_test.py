@@ -13,6 +13,7 @@ usage: installer_test.py BUILD_DIR SCRATCH_DIR WINE_RUN PROGRAM VERSION VENDOR
 
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -59,15 +60,31 @@ class Wine:
         return pathlib.Path(self.prefix, "drive_c", *windows_path[3:].split("\\"))
 
     def registry(self, key):
-        """The values of a key of the 64-bit registry as {name: data}, or None without the key."""
-        result = self.run("reg", "query", key, "/reg:64", capture_output=True, text=True)
+        """The values of a key of the 64-bit registry as {name: data}, or None without the key.
+
+        Read through `reg export`, which writes UTF-16 in every locale (`reg query` prints in the
+        console's code page, 850 under a German locale). Strings come back as text, other values
+        in the export's notation (dword:..., hex(2):...).
+        """
+        exported = pathlib.Path(self.prefix).parent / "registry-export.reg"
+        exported.unlink(missing_ok=True)
+        result = self.run("reg", "export", key, str(exported), "/y", "/reg:64", capture_output=True)
         if result.returncode != 0:
             return None
+
+        def unescape(text):
+            return re.sub(r"\\(.)", r"\1", text)
+
         values = {}
-        for line in result.stdout.splitlines():
-            parts = line.strip().split(None, 2)
-            if len(parts) >= 2 and parts[1].startswith("REG_"):
-                values[parts[0]] = parts[2] if len(parts) == 3 else ""
+        quoted = r'"((?:[^"\\]|\\.)*)"'
+        # The key's own section comes first; its subkeys' sections follow.
+        for line in exported.read_bytes().decode("utf-16").split("\r\n")[3:]:
+            if line.startswith("["):
+                break
+            value = re.fullmatch(quoted + "=(.*)", line)
+            if value:
+                text = re.fullmatch(quoted, value[2])
+                values[unescape(value[1])] = unescape(text[1]) if text else value[2]
         return values
 
     def end(self):
