@@ -17,9 +17,9 @@ constexpr std::string_view kOneDecimal = "0.0"; // resistors and dissipation
 constexpr double kVref = 1.25; // the regulator's reference in the constant-voltage group
 constexpr double kMicro = 1000000.0; // Iadj is entered in µA
 
-bool isSet(const CaptionLabel &flag) { return flag.caption() == u"1"; }
-void set(CaptionLabel &flag) { flag.setCaption(u"1"); }
-void clear(CaptionLabel &flag) { flag.setCaption(u"0"); }
+bool isSet(const FlagLabel &flag) { return flag.caption() == u"1"; }
+void set(FlagLabel &flag) { flag.setCaption(u"1"); }
+void clear(FlagLabel &flag) { flag.setCaption(u"0"); }
 
 std::optional<double> read(const TextField &field) { return TextToNumber(field.text()); }
 

@@ -41,7 +41,7 @@ enum class Kind : std::uint8_t {
     ResultField, // read-only text field, written by the program only
     Button,
     Label,
-    Flag, // hidden label with a border whose caption holds "0" or "1"
+    FlagLabel, // hidden label with a border whose caption holds "0" or "1"
     Picture,
 };
 
@@ -270,13 +270,13 @@ inline constexpr std::array kOthers {
     Control { .kind = Kind::Button, .name = "btCC", .x = 6060, .y = 3780, .width = 735, .height = 315,
               .font = Font::Bold, .text = "C",
               .accessibleName = "Konstanter Strom zur\u00fccksetzen" },
-    Control { .kind = Kind::Flag, .name = "bolR", .x = 1800, .y = 3780, .width = 255, .height = 255,
+    Control { .kind = Kind::FlagLabel, .name = "bolR", .x = 1800, .y = 3780, .width = 255, .height = 255,
               .text = "0" },
-    Control { .kind = Kind::Flag, .name = "bolV", .x = 2100, .y = 3780, .width = 255, .height = 255,
+    Control { .kind = Kind::FlagLabel, .name = "bolV", .x = 2100, .y = 3780, .width = 255, .height = 255,
               .text = "0" },
-    Control { .kind = Kind::Flag, .name = "bolRc", .x = 5460, .y = 3780, .width = 255, .height = 255,
+    Control { .kind = Kind::FlagLabel, .name = "bolRc", .x = 5460, .y = 3780, .width = 255, .height = 255,
               .text = "0" },
-    Control { .kind = Kind::Flag, .name = "bolIc", .x = 5760, .y = 3780, .width = 255, .height = 255,
+    Control { .kind = Kind::FlagLabel, .name = "bolIc", .x = 5760, .y = 3780, .width = 255, .height = 255,
               .text = "0" },
 };
 

@@ -58,7 +58,7 @@ void expectFields(Form &form, const Expected &expected)
 
 void expectAtRest(const Form &form)
 {
-    for (const fake::Flag *flag : { &form.bolR, &form.bolV, &form.bolRc, &form.bolIc })
+    for (const fake::FlagLabel *flag : { &form.bolR, &form.bolV, &form.bolRc, &form.bolIc })
         EXPECT_EQ(flag->caption(), u"0");
 }
 

@@ -23,7 +23,7 @@ QRect placeOf(const layout::Control &control)
 
 bool liesBeneath(layout::Kind kind)
 {
-    return kind == layout::Kind::Label || kind == layout::Kind::Flag
+    return kind == layout::Kind::Label || kind == layout::Kind::FlagLabel
         || kind == layout::Kind::Picture;
 }
 
@@ -56,7 +56,7 @@ QWidget *create(const layout::Control &control, QWidget &window, QStyle &buttonS
             | Qt::AlignTop);
         return label;
     }
-    case layout::Kind::Flag: {
+    case layout::Kind::FlagLabel: {
         auto *flag = new FlagLabel(&window);
         flag->setText(text);
         flag->setFrameShape(QFrame::Box);

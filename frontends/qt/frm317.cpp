@@ -60,7 +60,7 @@ Frm317::Frm317(QWidget *parent)
         [this](std::string_view name) -> calc::TextField & {
             return child<FieldEdit>(*this, name).field();
         },
-        [this](std::string_view name) -> calc::CaptionLabel & {
+        [this](std::string_view name) -> calc::FlagLabel & {
             return child<FlagLabel>(*this, name).caption();
         });
     connect(&child<QPushButton>(*this, "btC"), &QPushButton::clicked, this,

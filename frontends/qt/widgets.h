@@ -1,7 +1,7 @@
 #pragma once
 
 // The Qt side of the calculators' form: a line edit and a label that implement calc::TextField and
-// calc::CaptionLabel.
+// calc::FlagLabel.
 
 #include "calc/form.h"
 
@@ -54,10 +54,10 @@ class FlagLabel : public QLabel
 public:
     explicit FlagLabel(QWidget *parent = nullptr);
 
-    [[nodiscard]] calc::CaptionLabel &caption() { return m_caption; }
+    [[nodiscard]] calc::FlagLabel &caption() { return m_caption; }
 
 private:
-    class Adapter final : public calc::CaptionLabel
+    class Adapter final : public calc::FlagLabel
     {
     public:
         explicit Adapter(QLabel &label)

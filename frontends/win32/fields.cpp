@@ -154,9 +154,9 @@ LRESULT Field::typed(std::int16_t typedCode, LPARAM keyData)
         m_edit, WM_CHAR, static_cast<WPARAM>(static_cast<char16_t>(code)), keyData);
 }
 
-std::u16string Flag::caption() const { return utf16(windowText(m_label)); }
+std::u16string FlagLabel::caption() const { return utf16(windowText(m_label)); }
 
-void Flag::setCaption(std::u16string_view caption)
+void FlagLabel::setCaption(std::u16string_view caption)
 {
     SetWindowTextW(m_label, wide(caption).c_str());
 }

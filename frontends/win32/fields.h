@@ -1,7 +1,7 @@
 #pragma once
 
 // The Win32 side of the calculators' form: an EDIT control that implements calc::TextField and a
-// hidden STATIC label that implements calc::CaptionLabel.
+// hidden STATIC label that implements calc::FlagLabel.
 
 #include "calc/form.h"
 
@@ -68,10 +68,10 @@ private:
 };
 
 // A flag: a hidden STATIC label whose caption is "0" or "1".
-class Flag final : public calc::CaptionLabel
+class FlagLabel final : public calc::FlagLabel
 {
 public:
-    explicit Flag(HWND label)
+    explicit FlagLabel(HWND label)
         : m_label(label)
     { }
 

@@ -46,7 +46,7 @@ std::pair<const wchar_t *, DWORD> classAndStyle(const layout::Control &control)
         return { WC_STATICW,
             child | SS_NOTIFY | SS_NOPREFIX
                 | (control.align == layout::Align::Centre ? SS_CENTER : SS_LEFT) };
-    case layout::Kind::Flag:
+    case layout::Kind::FlagLabel:
         return { WC_STATICW, WS_CHILD | WS_BORDER | SS_LEFT | SS_NOPREFIX };
     case layout::Kind::Picture:
         return { WC_STATICW, child | SS_OWNERDRAW };
@@ -175,7 +175,7 @@ Field *Frm317::field(std::string_view name) const
     return it == m_fields.end() ? nullptr : it->second.get();
 }
 
-Flag *Frm317::flag(std::string_view name) const
+FlagLabel *Frm317::flag(std::string_view name) const
 {
     const auto it = m_flags.find(name);
     return it == m_flags.end() ? nullptr : it->second.get();
@@ -297,8 +297,8 @@ void Frm317::buildControls()
             auto field = std::make_unique<Field>(hwnd);
             m_fieldByHwnd.emplace(hwnd, field.get());
             m_fields.emplace(control.name, std::move(field));
-        } else if (control.kind == layout::Kind::Flag) {
-            m_flags.emplace(control.name, std::make_unique<Flag>(hwnd));
+        } else if (control.kind == layout::Kind::FlagLabel) {
+            m_flags.emplace(control.name, std::make_unique<FlagLabel>(hwnd));
         }
     }
     for (const layout::Control &control : layout::kControls)
@@ -410,7 +410,7 @@ void Frm317::bindGroups()
 {
     m_groups = std::make_unique<calc::Groups>(
         [this](std::string_view name) -> calc::TextField & { return *field(name); },
-        [this](std::string_view name) -> calc::CaptionLabel & { return *flag(name); });
+        [this](std::string_view name) -> calc::FlagLabel & { return *flag(name); });
 }
 
 void Frm317::onCommand(HWND, int, HWND control, UINT code)

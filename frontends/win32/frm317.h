@@ -47,7 +47,7 @@ public:
     // The control of that name in the layout table, or nullptr.
     [[nodiscard]] HWND control(std::string_view name) const;
     [[nodiscard]] Field *field(std::string_view name) const;
-    [[nodiscard]] Flag *flag(std::string_view name) const;
+    [[nodiscard]] FlagLabel *flag(std::string_view name) const;
     [[nodiscard]] UINT dpi() const { return m_dpi; }
     // The tooltip control that shows the table's tooltips.
     [[nodiscard]] HWND tooltip() const { return m_tooltip; }
@@ -103,7 +103,7 @@ private:
     std::map<std::string_view, HWND> m_controls;
     std::map<HWND, std::size_t> m_tableIndex; // control -> its entry in layout::kControls
     std::map<std::string_view, std::unique_ptr<Field>> m_fields;
-    std::map<std::string_view, std::unique_ptr<Flag>> m_flags;
+    std::map<std::string_view, std::unique_ptr<FlagLabel>> m_flags;
     std::map<HWND, Field *> m_fieldByHwnd;
     std::vector<std::wstring> m_tooltipTexts;
     std::unique_ptr<calc::Groups> m_groups;

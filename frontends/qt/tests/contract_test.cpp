@@ -71,7 +71,7 @@ public:
     {
         return child<FieldEdit>(name).field();
     }
-    calc::CaptionLabel &flag(std::string_view name) override
+    calc::FlagLabel &flag(std::string_view name) override
     {
         return child<FlagLabel>(name).caption();
     }

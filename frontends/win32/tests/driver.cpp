@@ -69,9 +69,9 @@ calc::TextField &Driver::field(std::string_view name)
     return *field;
 }
 
-calc::CaptionLabel &Driver::flag(std::string_view name)
+calc::FlagLabel &Driver::flag(std::string_view name)
 {
-    Flag *flag = m_window->flag(name);
+    FlagLabel *flag = m_window->flag(name);
     if (!flag)
         throw std::runtime_error("no flag " + std::string(name));
     return *flag;

@@ -20,7 +20,7 @@ public:
 
     [[nodiscard]] Frm317 &window() { return *m_window; }
     calc::TextField &field(std::string_view name) override;
-    calc::CaptionLabel &flag(std::string_view name) override;
+    calc::FlagLabel &flag(std::string_view name) override;
     void focus(std::string_view name) override;
     std::string focused() override;
     void type(char32_t character) override;

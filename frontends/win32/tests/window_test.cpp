@@ -181,7 +181,7 @@ TEST_F(Window, isMadeOfTheTablesControls)
             EXPECT_TRUE(IsWindowVisible(hwnd));
             EXPECT_EQ(win32::windowText(hwnd), win32::wide(control.text));
             break;
-        case layout::Kind::Flag:
+        case layout::Kind::FlagLabel:
             EXPECT_FALSE(IsWindowVisible(hwnd));
             EXPECT_TRUE(controlStyle & WS_BORDER);
             break;
