@@ -61,24 +61,27 @@ int pictureResource(layout::Picture picture, bool dense)
     return dense ? IDB_CONSTANT_CURRENT_2X : IDB_CONSTANT_CURRENT;
 }
 
+// Fonts by negative pixel height: the character height of points at dpi.
+int fontHeight(double points, UINT dpi)
+{
+    return -MulDiv(static_cast<int>(points * 100), static_cast<int>(dpi), 7200);
+}
+
 Font boldFont(double points, UINT dpi)
 {
-    const int height = -MulDiv(static_cast<int>(points * 100), static_cast<int>(dpi), 7200);
-    return Font(CreateFontW(height, 0, 0, 0, layout::kBoldWeight, FALSE, FALSE, FALSE, ANSI_CHARSET,
-        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-        wide(layout::kFace).c_str()));
+    return Font(CreateFontW(fontHeight(points, dpi), 0, 0, 0, layout::kBoldWeight, FALSE, FALSE,
+        FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH | FF_SWISS, wide(layout::kFace).c_str()));
 }
 
 // The window's own font, which only the subscripts and the hidden flags show: the face of the
-// default GUI font, regular, at 7 points, small enough that "Lmax" fits its box below and beside
-// its letter (the default GUI font's own 8 points would cut it off).
-constexpr int kStandardPoints = 7;
-
+// default GUI font, regular, at the table's subscript size (the default GUI font's own 8 points
+// would cut "Lmax" off).
 Font standardFont(UINT dpi)
 {
     LOGFONTW font {};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-    font.lfHeight = -MulDiv(kStandardPoints, static_cast<int>(dpi), 72);
+    font.lfHeight = fontHeight(layout::kSubscriptPoints, dpi);
     font.lfWidth = 0;
     font.lfWeight = FW_NORMAL;
     return Font(CreateFontIndirectW(&font));
