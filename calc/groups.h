@@ -6,6 +6,7 @@
 #include "calc/form.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace calc {
@@ -85,6 +86,10 @@ private:
 
     VoltageForm m_form;
 };
+
+// What a field holds at start and after its group's clear: its start text in the window table
+// (layout/layout.h), empty for most.
+[[nodiscard]] std::u16string startText(std::string_view fieldName);
 
 // Both groups on a window's fields and flags, found by their names, with their handlers
 // installed.

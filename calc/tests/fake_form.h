@@ -6,7 +6,6 @@
 
 #include "calc/form.h"
 #include "calc/groups.h"
-#include "layout/layout.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -14,13 +13,6 @@
 #include <vector>
 
 namespace fake {
-
-// A field's start text from the window table (all start texts are ASCII).
-inline std::u16string startText(std::string_view name)
-{
-    const std::string_view text = layout::startText(name);
-    return { text.begin(), text.end() };
-}
 
 inline std::string utf8(std::u16string_view text)
 {
@@ -122,7 +114,7 @@ private:
 struct Form
 {
     Log log;
-    Field txtVrefC { "txtVrefC", log, startText("txtVrefC") };
+    Field txtVrefC { "txtVrefC", log, calc::startText("txtVrefC") };
     Field txtR1C { "txtR1C", log };
     Field txtILC { "txtILC", log };
     Field txtVinC { "txtVinC", log };
@@ -131,8 +123,8 @@ struct Form
     FlagLabel bolRc { "bolRc", log };
     FlagLabel bolIc { "bolIc", log };
 
-    Field txtIadj { "txtIadj", log, startText("txtIadj") };
-    Field txtR1 { "txtR1", log, startText("txtR1") };
+    Field txtIadj { "txtIadj", log, calc::startText("txtIadj") };
+    Field txtR1 { "txtR1", log, calc::startText("txtR1") };
     Field txtR2 { "txtR2", log };
     Field txtVout { "txtVout", log };
     Field txtILmax { "txtILmax", log };

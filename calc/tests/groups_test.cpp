@@ -67,7 +67,7 @@ Expected startOf(std::initializer_list<const char *> names)
 {
     Expected start;
     for (const char *name : names)
-        start[name] = fake::startText(name);
+        start[name] = calc::startText(name);
     return start;
 }
 const Expected voltageStart =

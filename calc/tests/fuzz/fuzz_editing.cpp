@@ -202,7 +202,7 @@ void checkAfter(Harness &h, Group &acted, Group &other, const Snapshot &otherBef
 
     if (cleared)
         for (std::size_t i = 0; i < acted.fields.size(); ++i)
-            if (acted.fields[i]->text() != fake::startText(acted.fields[i]->name()))
+            if (acted.fields[i]->text() != calc::startText(acted.fields[i]->name()))
                 fail(h, "the clear left " + acted.fields[i]->name() + " off its start text");
 
     // Nothing logged means no handler ran and the group's state, this flag included, stands.
