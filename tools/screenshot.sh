@@ -7,5 +7,7 @@ tools/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 check=frontends/qt/tests/real_window_test.py
+# The test imports the X helpers of tools/testing.
+export PYTHONPATH=tools/testing
 /usr/bin/python3 "$check" build/release/frontends/qt/regler317 --save docs/screenshot.png
 /usr/bin/python3 "$check" build/release/frontends/qt/regler317 --scale 2 --save docs/screenshot@2x.png
