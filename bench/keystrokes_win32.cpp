@@ -4,9 +4,10 @@
 // Prints median, 99th percentile and maximum per group and for the clear buttons, and how many
 // controls and pixels each keystroke repainted. Run under Wine on an X display:
 //
-//   tools/testing/wine_run.sh build/windows/wine/x11 build/windows/bench/keystrokes.exe [count]
+//   tools/testing/wine_run.sh build/wine-bench build/windows-release/bench/keystrokes.exe [count]
 
 #include "bench/typing_scripts.h"
+#include "frontends/win32/controls.h"
 #include "frontends/win32/frm317.h"
 
 #include <algorithm>
@@ -65,6 +66,9 @@ int main(int argc, char **argv)
     handleInput(window.hwnd());
     window.finishSetup();
 
+    const auto control = [&](std::string_view name) {
+        return GetDlgItem(window.hwnd(), win32::controlId(name));
+    };
     std::vector<HWND> controls;
     for (HWND child = GetWindow(window.hwnd(), GW_CHILD); child;
          child = GetWindow(child, GW_HWNDNEXT))
@@ -104,7 +108,7 @@ int main(int argc, char **argv)
         stats.pixels.push_back(pixels);
     };
     auto key = [&](const char *name, char16_t c) {
-        const HWND field = window.control(name);
+        const HWND field = control(name);
         const bool backspace = c == u'\b';
         const WPARAM virtualKey = backspace ? VK_BACK : VkKeyScanW(wchar_t(c)) & 0xff;
         const LPARAM scan = LPARAM(MapVirtualKeyW(UINT(virtualKey), MAPVK_VK_TO_VSC)) << 16;
@@ -117,8 +121,8 @@ int main(int argc, char **argv)
         Stats stats;
         while (int(stats.micros.size()) < count)
             for (std::size_t i = 0; i < scripts.size() && int(stats.micros.size()) < count; ++i) {
-                SetFocus(window.control(scripts[i].field));
-                SendMessageW(window.control(scripts[i].field), EM_SETSEL, 0x7fffffff, 0x7fffffff);
+                SetFocus(control(scripts[i].field));
+                SendMessageW(control(scripts[i].field), EM_SETSEL, 0x7fffffff, 0x7fffffff);
                 for (const char16_t *k = scripts[i].keys; *k && int(stats.micros.size()) < count;
                      ++k)
                     measure(stats, [&] { key(scripts[i].field, *k); });
@@ -133,10 +137,10 @@ int main(int argc, char **argv)
     run("constant current, typing", bench::kCurrentScripts);
     for (const char *button : { "btC", "btCC" }) {
         Stats stats;
-        const HWND b = window.control(button);
+        const HWND b = control(button);
         for (int i = 0; i < count / 10; ++i) {
             const char *field = button[3] ? "txtR1C" : "txtR2";
-            SetFocus(window.control(field));
+            SetFocus(control(field));
             key(field, u'7'); // something to clear
             measure(stats, [&] { SendMessageW(b, BM_CLICK, 0, 0); });
         }
