@@ -1,13 +1,16 @@
-// The Win32 window's own parts under Wine: how characters reach the keystroke filter, and the
-// message loop. What a user sees the window do is the behaviour table's (contract_test.cpp).
+// The Win32 window's own parts under Wine: how characters reach the keystroke filter, the field
+// adapter's change notification, a window that cannot be built, and the message loop. What a user
+// sees the window do is the behaviour table's (contract_test.cpp).
 
 #include "frontends/win32/controls.h"
 #include "frontends/win32/tests/driver.h"
 #include "frontends/win32/text.h"
 #include "layout/layout.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <imm.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,6 +135,106 @@ TEST(Program, theLoopFinishesTheSetupWhenIdleOrBeforeTheFirstInput)
         EXPECT_EQ(window.run(), std::optional(0));
         EXPECT_EQ(win32::windowText(field), L"240");
         EXPECT_NE(win32::testing::tooltipOf(window.hwnd()), nullptr);
+    }
+}
+
+// Refuses to make the child window of this id, as a hook of the thread may.
+int g_refusedId = 0;
+
+LRESULT CALLBACK refuseControl(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTW &create = *reinterpret_cast<const CBT_CREATEWNDW *>(lParam)->lpcs;
+        if ((create.style & WS_CHILD) && reinterpret_cast<INT_PTR>(create.hMenu) == g_refusedId)
+            return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(Program, aWindowMissingOneOfItsControlsIsNotBuilt)
+{
+    // One control of each kind, the first made and the last.
+    for (const char *name :
+        { "txtVrefC", "txtPV", "btCC", "Label3", "Label42", "bolIc", "Image2" }) {
+        SCOPED_TRACE(name);
+        g_refusedId = win32::controlId(name);
+        const HHOOK hook = SetWindowsHookExW(WH_CBT, refuseControl, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        const bool built = win32::Frm317(GetModuleHandleW(nullptr), true).hwnd() != nullptr;
+        UnhookWindowsHookEx(hook);
+        EXPECT_FALSE(built);
+        // The caller says why and ends the program; the failed window ends no message loop.
+        MSG message;
+        EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
+    EXPECT_NE(win32::Frm317(GetModuleHandleW(nullptr), false).hwnd(), nullptr);
+}
+
+// A field on an edit of its own, whose parent hands the edit's EN_CHANGE to the field or keeps it.
+class LoneField
+{
+public:
+    explicit LoneField(bool handsOnChanges)
+        : m_handsOn(handsOnChanges)
+    {
+        WNDCLASSEXW parentClass {};
+        parentClass.cbSize = sizeof parentClass;
+        parentClass.lpfnWndProc = parentProc;
+        parentClass.hInstance = GetModuleHandleW(nullptr);
+        parentClass.lpszClassName = L"regler317.test.parent";
+        RegisterClassExW(&parentClass); // fails harmlessly once it exists
+        m_parent = CreateWindowExW(0, parentClass.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 200, 100,
+            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(m_parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_edit = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100,
+            20, m_parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        field = std::make_unique<win32::Field>(m_edit);
+    }
+    ~LoneField()
+    {
+        field.reset();
+        DestroyWindow(m_parent);
+    }
+    LoneField(const LoneField &) = delete;
+    LoneField &operator=(const LoneField &) = delete;
+
+    [[nodiscard]] HWND edit() const { return m_edit; }
+
+    std::unique_ptr<win32::Field> field;
+
+private:
+    static LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const auto *self = reinterpret_cast<LoneField *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self && message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && self->m_handsOn
+            && self->field)
+            self->field->editChanged();
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    bool m_handsOn;
+    HWND m_parent = nullptr;
+    HWND m_edit = nullptr;
+};
+
+// A program write raises the change itself, once, with the new text in place, whether the edit's
+// own EN_CHANGE comes through or not, and for an unchanged text too; the edit's EN_CHANGE of
+// another change raises it where the window hands it on.
+TEST(Field, raisesTheChangeOfAWriteItselfOnce)
+{
+    for (const bool handsOn : { true, false }) {
+        SCOPED_TRACE(handsOn ? "EN_CHANGE handed on" : "EN_CHANGE kept");
+        LoneField lone(handsOn);
+        std::vector<std::u16string> seen;
+        lone.field->setChangeHandler([&] { seen.push_back(lone.field->text()); });
+        for (const std::u16string_view text : { u"12", u"12", u"", u"" }) {
+            seen.clear();
+            lone.field->setText(text);
+            EXPECT_EQ(seen, std::vector<std::u16string> { std::u16string(text) });
+        }
+        seen.clear();
+        SendMessageW(lone.edit(), WM_CHAR, '5', 1);
+        EXPECT_EQ(seen.size(), handsOn ? 1u : 0u);
     }
 }
 
