@@ -22,6 +22,7 @@
 #include "bench/recorder.h"
 #include "bench/rounds.h"
 #include "bench/typing_scripts.h"
+#include "frontends/win32/controls.h"
 #include "frontends/win32/frm317.h"
 #include "frontends/win32/text.h"
 
@@ -32,6 +33,12 @@
 #include <vector>
 
 namespace {
+
+// The program window's control of the table's name.
+HWND controlOf(const win32::Frm317 &window, std::string_view name)
+{
+    return GetDlgItem(window.hwnd(), win32::controlId(name));
+}
 
 // Handles every waiting message but the paints, as the loop does before it repaints.
 void handleInput(HWND window)
@@ -106,7 +113,7 @@ public:
         std::vector<std::string_view> names = bench::Recorder::fieldNames();
         names.insert(names.end(), { "btC", "btCC" });
         for (std::string_view name : names) {
-            const HWND from = program.control(name);
+            const HWND from = controlOf(program, name);
             RECT box;
             GetWindowRect(from, &box);
             MapWindowPoints(HWND_DESKTOP, source, reinterpret_cast<POINT *>(&box), 2);
@@ -216,7 +223,7 @@ bool sameTexts(const win32::Frm317 &program, const Floor &floor, const bench::Re
 {
     for (std::string_view name : bench::Recorder::fieldNames()) {
         const std::wstring expected = win32::wide(recorder.text(name));
-        const std::wstring inProgram = win32::windowText(program.control(name));
+        const std::wstring inProgram = win32::windowText(controlOf(program, name));
         const std::wstring inFloor = win32::windowText(floor.control(name));
         if (inProgram != expected || inFloor != expected) {
             std::fprintf(stderr,
@@ -240,6 +247,7 @@ int main(int argc, char **argv)
     RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     handleInput(window.hwnd());
     window.finishSetup();
+    const auto control = [&](std::string_view name) { return controlOf(window, name); };
     Floor floorWindow(window, instance);
     Subject program(window.hwnd());
     Subject floor(floorWindow.hwnd());
@@ -292,7 +300,7 @@ int main(int argc, char **argv)
     auto typeProgram = [&](bench::Side &figures, const std::vector<Key> &keys) {
         std::string_view focused;
         for (const Key &k : keys) {
-            const HWND field = window.control(k.field);
+            const HWND field = control(k.field);
             if (k.field != focused)
                 program.focus(field);
             focused = k.field;
@@ -347,10 +355,10 @@ int main(int argc, char **argv)
                 steps.emplace_back(std::move(typed), floorWindow.writes(recorder.click(button)));
             }
             auto programSide = [&] {
-                const HWND b = window.control(button);
+                const HWND b = control(button);
                 for (const auto &[typed, writes] : steps) {
-                    program.focus(window.control(field));
-                    keyMessages(window.control(field), typed.key);
+                    program.focus(control(field));
+                    keyMessages(control(field), typed.key);
                     measure(program, figures.program, [&] { SendMessageW(b, BM_CLICK, 0, 0); });
                 }
                 program.endBlock();

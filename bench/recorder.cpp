@@ -48,7 +48,7 @@ private:
     std::u16string m_text;
 };
 
-class Flag final : public calc::CaptionLabel
+class FlagLabel final : public calc::FlagLabel
 {
 public:
     [[nodiscard]] std::u16string caption() const override { return m_caption; }
@@ -73,7 +73,7 @@ struct Recorder::Form
 {
     std::vector<FieldWrite> *log = nullptr; // the writes of the step under way
     std::map<std::string_view, Field, std::less<>> fields;
-    std::map<std::string_view, Flag, std::less<>> flags;
+    std::map<std::string_view, FlagLabel, std::less<>> flags;
     std::unique_ptr<calc::Groups> groups;
 
     Form()
@@ -82,12 +82,12 @@ struct Recorder::Form
             if (control.kind == layout::Kind::InputField
                 || control.kind == layout::Kind::ResultField)
                 fields.try_emplace(control.name, control.name, log);
-            else if (control.kind == layout::Kind::Flag)
+            else if (control.kind == layout::Kind::FlagLabel)
                 flags.try_emplace(control.name);
         }
         groups = std::make_unique<calc::Groups>(
             [this](std::string_view name) -> calc::TextField & { return byName(fields, name); },
-            [this](std::string_view name) -> calc::CaptionLabel & { return byName(flags, name); });
+            [this](std::string_view name) -> calc::FlagLabel & { return byName(flags, name); });
     }
 };
 

@@ -28,7 +28,7 @@ int main(int argc, char **argv)
             widget = new QPushButton(text, &window);
             break;
         case layout::Kind::Label:
-        case layout::Kind::Flag:
+        case layout::Kind::FlagLabel:
             widget = new QLabel(text, &window);
             break;
         case layout::Kind::Picture:

@@ -62,7 +62,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
             controlStyle |= WS_TABSTOP;
             break;
         case layout::Kind::Label:
-        case layout::Kind::Flag:
+        case layout::Kind::FlagLabel:
         case layout::Kind::Picture:
             break;
         }

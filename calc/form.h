@@ -1,15 +1,15 @@
 #pragma once
 
-// What the calculators need of the window: text fields and caption labels, nothing else.
+// What the calculators need of the window: text fields and flag labels, nothing else.
 //
 // Change notification. Setting a field's text runs the field's change handler at once, nested
 // inside the set, and also when the new text equals the old one. A user edit runs it after the
 // text has changed. Each group relies on this: its recalculation writes result fields, and the
 // change handlers of those fields must see the write while the recalculation is still running.
 //
-// The flags are hidden labels whose caption is "1" while set and "0" while clear. A handler sets
-// its flag, recalculates and clears it again, so a result field's change handler that finds the
-// opposite flag set knows the write came from the recalculation and does nothing:
+// The flags are hidden labels (FlagLabel) whose caption is "1" while set and "0" while clear. A
+// handler sets its flag, recalculates and clears it again, so a result field's change handler that
+// finds the opposite flag set knows the write came from the recalculation and does nothing:
 //
 //   user types into txtR1C      bolRc  bolIc  what runs
 //   txtR1C change               "1"    "0"    CalcCurrent, step "IL from R1"
@@ -64,13 +64,14 @@ private:
     KeyPressHandler m_keyPress;
 };
 
-class CaptionLabel
+// A flag: a hidden label whose caption the groups read and set.
+class FlagLabel
 {
 public:
-    CaptionLabel() = default;
-    CaptionLabel(const CaptionLabel &) = delete;
-    CaptionLabel &operator=(const CaptionLabel &) = delete;
-    virtual ~CaptionLabel() = default;
+    FlagLabel() = default;
+    FlagLabel(const FlagLabel &) = delete;
+    FlagLabel &operator=(const FlagLabel &) = delete;
+    virtual ~FlagLabel() = default;
 
     [[nodiscard]] virtual std::u16string caption() const = 0;
     virtual void setCaption(std::u16string_view caption) = 0;

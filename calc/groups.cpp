@@ -2,8 +2,10 @@
 
 #include "calc/filter.h"
 #include "calc/numbers.h"
+#include "layout/layout.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace calc {
@@ -17,9 +19,22 @@ constexpr std::string_view kOneDecimal = "0.0"; // resistors and dissipation
 constexpr double kVref = 1.25; // the regulator's reference in the constant-voltage group
 constexpr double kMicro = 1000000.0; // Iadj is entered in µA
 
-bool isSet(const CaptionLabel &flag) { return flag.caption() == u"1"; }
-void set(CaptionLabel &flag) { flag.setCaption(u"1"); }
-void clear(CaptionLabel &flag) { flag.setCaption(u"0"); }
+// The table's start texts are ASCII, so each char is one UTF-16 code unit.
+constexpr bool startTextsAreAscii()
+{
+    for (const layout::Control &control : layout::kControls)
+        for (const char c : control.text)
+            if (static_cast<unsigned char>(c) >= 0x80
+                && (control.kind == layout::Kind::InputField
+                    || control.kind == layout::Kind::ResultField))
+                return false;
+    return true;
+}
+static_assert(startTextsAreAscii());
+
+bool isSet(const FlagLabel &flag) { return flag.caption() == u"1"; }
+void set(FlagLabel &flag) { flag.setCaption(u"1"); }
+void clear(FlagLabel &flag) { flag.setCaption(u"0"); }
 
 std::optional<double> read(const TextField &field) { return TextToNumber(field.text()); }
 
@@ -99,6 +114,20 @@ bool voltageSteps(const VoltageForm &form)
     return true;
 }
 
+// A field and its name in the window table.
+struct Named
+{
+    TextField &field;
+    std::string_view name;
+};
+
+// Writes each field's start text, one after another: each write recalculates before the next.
+void restore(std::initializer_list<Named> fields)
+{
+    for (const Named &named : fields)
+        named.field.setText(startText(named.name));
+}
+
 void bindKeyFilter(TextField &field)
 {
     field.setKeyPressHandler([&field](std::int16_t code) { return FilterKey(code, field.text()); });
@@ -154,13 +183,10 @@ void CurrentGroup::txtVoutC_Change() { CalcCurrent(); }
 
 void CurrentGroup::btCC_Click()
 {
-    // Each write recalculates before the next; in this order every field ends at its start text.
-    m_form.txtVinC.setText(u"");
-    m_form.txtILC.setText(u"");
-    m_form.txtR1C.setText(u"");
-    m_form.txtVrefC.setText(u"1,25");
-    m_form.txtVoutC.setText(u"");
-    m_form.txtPvC.setText(u"");
+    // In this order every field ends at its start text.
+    restore({ { m_form.txtVinC, "txtVinC" }, { m_form.txtILC, "txtILC" },
+        { m_form.txtR1C, "txtR1C" }, { m_form.txtVrefC, "txtVrefC" },
+        { m_form.txtVoutC, "txtVoutC" }, { m_form.txtPvC, "txtPvC" } });
 }
 
 void CurrentGroup::CalcCurrent()
@@ -228,19 +254,21 @@ void VoltageGroup::btC_Click()
     // R2 and R1 are set before Iadj: their changes empty Vout, so the change of Iadj finds no
     // output voltage to compute R2 from. This holds because every set raises the change, also
     // when the field already holds the text.
-    m_form.txtVin.setText(u"");
-    m_form.txtILmax.setText(u"");
-    m_form.txtR2.setText(u"");
-    m_form.txtR1.setText(u"240");
-    m_form.txtIadj.setText(u"50");
-    m_form.txtVout.setText(u"");
-    m_form.txtPV.setText(u"");
+    restore({ { m_form.txtVin, "txtVin" }, { m_form.txtILmax, "txtILmax" },
+        { m_form.txtR2, "txtR2" }, { m_form.txtR1, "txtR1" }, { m_form.txtIadj, "txtIadj" },
+        { m_form.txtVout, "txtVout" }, { m_form.txtPV, "txtPV" } });
 }
 
 void VoltageGroup::CalcVoltage()
 {
     if (!voltageSteps(m_form))
         m_form.txtPV.setText(u"");
+}
+
+std::u16string startText(std::string_view fieldName)
+{
+    const std::string_view text = layout::startText(fieldName);
+    return { text.begin(), text.end() };
 }
 
 Groups::Groups(const FieldByName &field, const FlagByName &flag)

@@ -6,6 +6,7 @@
 #include "calc/form.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace calc {
@@ -18,8 +19,8 @@ struct CurrentForm
     TextField &txtVinC;
     TextField &txtVoutC;
     TextField &txtPvC;
-    CaptionLabel &bolRc; // set while an edit of R1 or Vref is handled: IL from R1
-    CaptionLabel &bolIc; // set while an edit of IL is handled: R1 from IL
+    FlagLabel &bolRc; // set while an edit of R1 or Vref is handled: IL from R1
+    FlagLabel &bolIc; // set while an edit of IL is handled: R1 from IL
 };
 
 struct VoltageForm
@@ -31,8 +32,8 @@ struct VoltageForm
     TextField &txtILmax;
     TextField &txtVin;
     TextField &txtPV;
-    CaptionLabel &bolR; // set while an edit of R1 or R2 is handled: Vout from the resistors
-    CaptionLabel &bolV; // set while an edit of Vout or Iadj is handled: R2 from Vout
+    FlagLabel &bolR; // set while an edit of R1 or R2 is handled: Vout from the resistors
+    FlagLabel &bolV; // set while an edit of Vout or Iadj is handled: R2 from Vout
 };
 
 // Constant current: IL = Vref / R1 both ways, and the dissipation IL * (Vin - Vout).
@@ -86,12 +87,16 @@ private:
     VoltageForm m_form;
 };
 
+// What a field holds at start and after its group's clear: its start text in the window table
+// (layout/layout.h), empty for most.
+[[nodiscard]] std::u16string startText(std::string_view fieldName);
+
 // Both groups on a window's fields and flags, found by their names, with their handlers
 // installed.
 struct Groups
 {
     using FieldByName = std::function<TextField &(std::string_view)>;
-    using FlagByName = std::function<CaptionLabel &(std::string_view)>;
+    using FlagByName = std::function<FlagLabel &(std::string_view)>;
 
     Groups(const FieldByName &field, const FlagByName &flag);
     Groups(const Groups &) = delete;

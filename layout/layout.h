@@ -29,24 +29,28 @@ constexpr int kClientHeight = 4155;
 constexpr Rgb kBackColour { 255, 192, 128 };
 constexpr Rgb kButtonColour { 255, 128, 128 };
 
-// The two faces the window names. Where Arial is missing, a front end takes a sans-serif face of
-// the same size.
+// The face the window names, for every caption but the subscripts'. Where Arial is missing, a
+// front end takes a sans-serif face of the same size.
 constexpr std::string_view kFace = "Arial";
 constexpr double kBoldPoints = 9.75;
 constexpr double kFormulaPoints = 8.25;
 constexpr int kBoldWeight = 700;
+// The window's own font, which the subscripts and the hidden flags show: a regular face of the
+// front end's choosing at this size, small enough that "Lmax" fits its box below and beside its
+// letter.
+constexpr double kSubscriptPoints = 7;
 
 enum class Kind : std::uint8_t {
     InputField, // editable text field with change and keystroke handlers
     ResultField, // read-only text field, written by the program only
     Button,
     Label,
-    Flag, // hidden label with a border whose caption holds "0" or "1"
+    FlagLabel, // hidden label with a border whose caption holds "0" or "1"
     Picture,
 };
 
 enum class Font : std::uint8_t {
-    Default, // the window's own font: subscripts and flags
+    Default, // the window's own font, kSubscriptPoints, regular: subscripts and flags
     Bold, // kFace, kBoldPoints, bold
     Formula, // kFace, kFormulaPoints, bold
 };
@@ -270,14 +274,14 @@ inline constexpr std::array kOthers {
     Control { .kind = Kind::Button, .name = "btCC", .x = 6060, .y = 3780, .width = 735, .height = 315,
               .font = Font::Bold, .text = "C",
               .accessibleName = "Konstanter Strom zur\u00fccksetzen" },
-    Control { .kind = Kind::Flag, .name = "bolR", .x = 1800, .y = 3780, .width = 255, .height = 255,
-              .text = "0" },
-    Control { .kind = Kind::Flag, .name = "bolV", .x = 2100, .y = 3780, .width = 255, .height = 255,
-              .text = "0" },
-    Control { .kind = Kind::Flag, .name = "bolRc", .x = 5460, .y = 3780, .width = 255, .height = 255,
-              .text = "0" },
-    Control { .kind = Kind::Flag, .name = "bolIc", .x = 5760, .y = 3780, .width = 255, .height = 255,
-              .text = "0" },
+    Control { .kind = Kind::FlagLabel, .name = "bolR", .x = 1800, .y = 3780,
+              .width = 255, .height = 255, .text = "0" },
+    Control { .kind = Kind::FlagLabel, .name = "bolV", .x = 2100, .y = 3780,
+              .width = 255, .height = 255, .text = "0" },
+    Control { .kind = Kind::FlagLabel, .name = "bolRc", .x = 5460, .y = 3780,
+              .width = 255, .height = 255, .text = "0" },
+    Control { .kind = Kind::FlagLabel, .name = "bolIc", .x = 5760, .y = 3780,
+              .width = 255, .height = 255, .text = "0" },
 };
 
 // Tab walks these in order and wraps; Shift+Tab walks them backwards.

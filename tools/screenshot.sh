@@ -29,6 +29,8 @@ echo "regler317: building the program"
 cmake --build "$build_dir" --target regler317 | { grep -v '^ninja: no work to do' || true; }
 mkdir -p "$out"
 check=frontends/qt/tests/real_window_test.py
+# The test imports the X helpers of tools/testing.
+export PYTHONPATH=tools/testing
 for scale in 1 2; do
   name=screenshot.png
   [ "$scale" = 1 ] || name=screenshot@${scale}x.png

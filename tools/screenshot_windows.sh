@@ -8,6 +8,8 @@
 # usage: tools/screenshot_windows.sh [--build-dir DIR] [OUTPUT_DIR]    (default: docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The test imports the X helpers of tools/testing.
+export PYTHONPATH=tools/testing
 # shellcheck source=tools/as_user.sh
 . tools/as_user.sh
 build_dir=

@@ -6,7 +6,6 @@
 
 #include "calc/form.h"
 #include "calc/groups.h"
-#include "layout/layout.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -14,13 +13,6 @@
 #include <vector>
 
 namespace fake {
-
-// A field's start text from the window table (all start texts are ASCII).
-inline std::u16string startText(std::string_view name)
-{
-    const std::string_view text = layout::startText(name);
-    return { text.begin(), text.end() };
-}
 
 inline std::string utf8(std::u16string_view text)
 {
@@ -97,10 +89,10 @@ private:
     std::u16string m_text;
 };
 
-class Flag : public calc::CaptionLabel
+class FlagLabel : public calc::FlagLabel
 {
 public:
-    Flag(std::string name, Log &log)
+    FlagLabel(std::string name, Log &log)
         : m_name(std::move(name))
         , m_log(log)
     { }
@@ -122,29 +114,29 @@ private:
 struct Form
 {
     Log log;
-    Field txtVrefC { "txtVrefC", log, startText("txtVrefC") };
+    Field txtVrefC { "txtVrefC", log, calc::startText("txtVrefC") };
     Field txtR1C { "txtR1C", log };
     Field txtILC { "txtILC", log };
     Field txtVinC { "txtVinC", log };
     Field txtVoutC { "txtVoutC", log };
     Field txtPvC { "txtPvC", log };
-    Flag bolRc { "bolRc", log };
-    Flag bolIc { "bolIc", log };
+    FlagLabel bolRc { "bolRc", log };
+    FlagLabel bolIc { "bolIc", log };
 
-    Field txtIadj { "txtIadj", log, startText("txtIadj") };
-    Field txtR1 { "txtR1", log, startText("txtR1") };
+    Field txtIadj { "txtIadj", log, calc::startText("txtIadj") };
+    Field txtR1 { "txtR1", log, calc::startText("txtR1") };
     Field txtR2 { "txtR2", log };
     Field txtVout { "txtVout", log };
     Field txtILmax { "txtILmax", log };
     Field txtVin { "txtVin", log };
     Field txtPV { "txtPV", log };
-    Flag bolR { "bolR", log };
-    Flag bolV { "bolV", log };
+    FlagLabel bolR { "bolR", log };
+    FlagLabel bolV { "bolV", log };
 
     // Both groups, bound to the fields and flags by their names as a window binds them.
     calc::Groups groups { [this](
                               std::string_view name) -> calc::TextField & { return field(name); },
-        [this](std::string_view name) -> calc::CaptionLabel & { return flag(name); } };
+        [this](std::string_view name) -> calc::FlagLabel & { return flag(name); } };
     calc::CurrentGroup &current = groups.current;
     calc::VoltageGroup &voltage = groups.voltage;
 
@@ -158,9 +150,9 @@ struct Form
         throw std::invalid_argument("no field " + std::string(name));
     }
 
-    Flag &flag(std::string_view name)
+    FlagLabel &flag(std::string_view name)
     {
-        for (Flag *f : { &bolRc, &bolIc, &bolR, &bolV })
+        for (FlagLabel *f : { &bolRc, &bolIc, &bolR, &bolV })
             if (f->name() == name)
                 return *f;
         throw std::invalid_argument("no flag " + std::string(name));

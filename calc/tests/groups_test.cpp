@@ -58,7 +58,7 @@ void expectFields(Form &form, const Expected &expected)
 
 void expectAtRest(const Form &form)
 {
-    for (const fake::Flag *flag : { &form.bolR, &form.bolV, &form.bolRc, &form.bolIc })
+    for (const fake::FlagLabel *flag : { &form.bolR, &form.bolV, &form.bolRc, &form.bolIc })
         EXPECT_EQ(flag->caption(), u"0");
 }
 
@@ -67,7 +67,7 @@ Expected startOf(std::initializer_list<const char *> names)
 {
     Expected start;
     for (const char *name : names)
-        start[name] = fake::startText(name);
+        start[name] = calc::startText(name);
     return start;
 }
 const Expected voltageStart =

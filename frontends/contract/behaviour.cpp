@@ -346,7 +346,7 @@ std::vector<std::string> runRow(const Row &row, Driver &driver)
         }
     }
     for (const layout::Control &control : layout::kControls) {
-        if (control.kind != layout::Kind::Flag)
+        if (control.kind != layout::Kind::FlagLabel)
             continue;
         const std::u16string caption = driver.flag(control.name).caption();
         if (caption != u"0")

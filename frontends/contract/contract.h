@@ -54,7 +54,7 @@ public:
     // The field's adapter, as the calculators see it.
     [[nodiscard]] virtual calc::TextField &field(std::string_view name) = 0;
     // A hidden flag's adapter.
-    [[nodiscard]] virtual calc::CaptionLabel &flag(std::string_view name) = 0;
+    [[nodiscard]] virtual calc::FlagLabel &flag(std::string_view name) = 0;
     // The control takes the keyboard focus as the program would give it.
     virtual void focus(std::string_view name) = 0;
     // The table name of the control that has the keyboard focus, or "" for none of them.

@@ -1,7 +1,7 @@
 #include "frontends/qt/accessibility.h"
 
+#include "frontends/qt/fields.h"
 #include "frontends/qt/frm317.h"
-#include "frontends/qt/widgets.h"
 
 #include <QAccessibleWidget>
 

@@ -1,10 +1,20 @@
 #include "frontends/qt/baked_image.h"
 
 #include <QResource>
-#include <QtEndian>
-#include <cstring>
+#include <array>
 
 namespace baked {
+
+namespace {
+
+constexpr int kLargest = 4096; // pixels a side
+
+bool isBlank(uchar c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
 
 QImage load(const QString &path)
 {
@@ -12,21 +22,35 @@ QImage load(const QString &path)
     // Stored uncompressed, so the bytes are the program's own read-only data.
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
         return {};
-    const auto *bytes = resource.data();
+    const uchar *bytes = resource.data();
     const qint64 size = resource.size();
-    if (size < 12 || std::memcmp(bytes, kMagic, 4) != 0)
+    // The header of a binary PPM: "P6", then the width, the height and the largest sample value,
+    // each after white space, and one white-space character before the samples.
+    if (size < 2 || bytes[0] != 'P' || bytes[1] != '6')
         return {};
-    const quint32 width = qFromLittleEndian<quint32>(bytes + 4);
-    const quint32 height = qFromLittleEndian<quint32>(bytes + 8);
-    if (width == 0 || height == 0 || width > 4096 || height > 4096
-        || size != 12 + qint64(width) * height * 4)
+    qint64 at = 2;
+    std::array<int, 3> numbers {};
+    for (int &number : numbers) {
+        if (at >= size || !isBlank(bytes[at]))
+            return {};
+        while (at < size && isBlank(bytes[at]))
+            ++at;
+        const qint64 start = at;
+        while (at < size && bytes[at] >= '0' && bytes[at] <= '9' && at - start < 5)
+            number = number * 10 + (bytes[at++] - '0');
+        if (at == start)
+            return {};
+    }
+    const auto [width, height, largest] = numbers;
+    if (at >= size || !isBlank(bytes[at++]) || largest != 255 || width == 0 || height == 0
+        || width > kLargest || height > kLargest || size - at != qint64(width) * height * 3)
         return {};
-    QImage image(int(width), int(height), QImage::Format_RGB32);
-    const uchar *pixels = bytes + 12;
-    for (int y = 0; y < int(height); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < int(width); ++x, pixels += 4)
-            line[x] = qFromLittleEndian<quint32>(pixels);
+    QImage image(width, height, QImage::Format_RGB32);
+    const uchar *samples = bytes + at;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, samples += 3)
+            line[x] = qRgb(samples[0], samples[1], samples[2]);
     }
     return image;
 }

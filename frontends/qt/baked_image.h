@@ -7,9 +7,8 @@
 
 namespace baked {
 
-inline constexpr char kMagic[] = "R317";
-
-// The image in the resource at path, or a null image when it is missing or malformed.
+// The image in the resource at path, a binary PPM of 8-bit samples stored uncompressed, or a null
+// image when it is missing or malformed.
 QImage load(const QString &path);
 
 } // namespace baked

@@ -1,14 +1,42 @@
 #include "frontends/qt/controls.h"
 
+#include "frontends/qt/fields.h"
 #include "frontends/qt/fonts.h"
 #include "frontends/qt/pictures.h"
-#include "frontends/qt/widgets.h"
 #include "layout/layout.h"
 
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <limits>
+#include <qdrawutil.h>
 
 namespace {
+
+// Draws push buttons as flat panels of their palette's button colour with a classic raised
+// bevel, so that the colour shows exactly; other styles tint it with a gradient. Everything else
+// is Fusion's, whatever the desktop's style is.
+class ColouredButtonStyle : public QProxyStyle
+{
+public:
+    ColouredButtonStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    { }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element == PE_PanelButtonCommand) {
+            const bool sunken = option->state & (State_Sunken | State_On);
+            const QBrush fill = option->palette.brush(QPalette::Button);
+            qDrawWinButton(painter, option->rect, option->palette, sunken, &fill);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
 
 QString qstr(std::string_view text)
 {
@@ -23,7 +51,7 @@ QRect placeOf(const layout::Control &control)
 
 bool liesBeneath(layout::Kind kind)
 {
-    return kind == layout::Kind::Label || kind == layout::Kind::Flag
+    return kind == layout::Kind::Label || kind == layout::Kind::FlagLabel
         || kind == layout::Kind::Picture;
 }
 
@@ -56,7 +84,7 @@ QWidget *create(const layout::Control &control, QWidget &window, QStyle &buttonS
             | Qt::AlignTop);
         return label;
     }
-    case layout::Kind::Flag: {
+    case layout::Kind::FlagLabel: {
         auto *flag = new FlagLabel(&window);
         flag->setText(text);
         flag->setFrameShape(QFrame::Box);

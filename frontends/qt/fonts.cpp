@@ -9,7 +9,6 @@ namespace fonts {
 
 namespace {
 
-constexpr qreal kSubscriptPoints = 7;
 constexpr qreal kSmallestPoints = 5;
 
 QFont bold(qreal points)
@@ -32,7 +31,7 @@ QFont windowFont()
     static const QString family = arialFamily();
     QFont font(family);
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(kSubscriptPoints);
+    font.setPointSizeF(layout::kSubscriptPoints);
     return font;
 }
 

@@ -9,8 +9,7 @@
 namespace fonts {
 
 // The window's own font, which only the subscripts and the hidden flags use: the face of the bold
-// captions (Arial or its metric twin), regular, small enough that "Lmax" fits its box below and
-// beside its letter.
+// captions (Arial or its metric twin), regular, at the table's subscript size.
 QFont windowFont();
 
 // Arial where it is installed, otherwise Liberation Sans, which has Arial's metrics and is what

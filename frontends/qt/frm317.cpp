@@ -3,21 +3,45 @@
 #include "calc/groups.h"
 #include "frontends/qt/accessibility.h"
 #include "frontends/qt/controls.h"
+#include "frontends/qt/fields.h"
 #include "frontends/qt/fonts.h"
 #include "frontends/qt/pictures.h"
-#include "frontends/qt/widgets.h"
 #include "layout/layout.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <string_view>
 
 namespace {
 
+// Undoes a maximise that a window manager applies although the window offers none (some ignore
+// the missing maximise button).
+class NoMaximise : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto *window = qobject_cast<QWidget *>(watched);
+            // Queued: the state change that is being delivered must finish first.
+            if (window && window->windowState().testFlag(Qt::WindowMaximized))
+                QMetaObject::invokeMethod(window, "showNormal", Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The control of that table name; a name the table lacks is a fault of the program, which stops
+// it at once.
 template <typename T> T &child(const QWidget &window, std::string_view name)
 {
     T *widget = window.findChild<T *>(
         QLatin1StringView(name.data(), qsizetype(name.size())), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(widget);
+    if (!widget)
+        qFatal("frm317 has no control %.*s", int(name.size()), name.data());
     return *widget;
 }
 
@@ -60,9 +84,8 @@ Frm317::Frm317(QWidget *parent)
         [this](std::string_view name) -> calc::TextField & {
             return child<FieldEdit>(*this, name).field();
         },
-        [this](std::string_view name) -> calc::CaptionLabel & {
-            return child<FlagLabel>(*this, name).caption();
-        });
+        [this](
+            std::string_view name) -> calc::FlagLabel & { return child<FlagLabel>(*this, name); });
     connect(&child<QPushButton>(*this, "btC"), &QPushButton::clicked, this,
         [this] { m_groups->voltage.btC_Click(); });
     connect(&child<QPushButton>(*this, "btCC"), &QPushButton::clicked, this,

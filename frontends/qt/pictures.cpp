@@ -11,7 +11,7 @@ namespace {
 // The embedded image of a drawing in layout/images.
 QImage load(std::string_view stem, bool dense)
 {
-    return baked::load(QStringLiteral(":/images/%1%2.raw")
+    return baked::load(QStringLiteral(":/images/%1%2.ppm")
                            .arg(QString::fromUtf8(stem.data(), qsizetype(stem.size())),
                                dense ? QStringLiteral("@2x") : QString()));
 }

@@ -67,7 +67,7 @@ std::string element(const layout::Control &control, const std::vector<int> &pict
                                                       : "h2";
         return std::string("<") + tag + common + ">" + text + "</" + tag + ">";
     }
-    case layout::Kind::Flag:
+    case layout::Kind::FlagLabel:
         return "<span" + id + " hidden>" + text + "</span>";
     case layout::Kind::Picture:
         return "<img" + common + pictureAttributes(control, pictureDensities) + ">";
@@ -81,7 +81,7 @@ std::string controlsMarkup(const std::vector<int> &pictureDensities)
 {
     std::vector<const layout::Control *> statics;
     for (const layout::Control &control : layout::kControls)
-        if (!takesFocus(control.name) && control.kind != layout::Kind::Flag)
+        if (!takesFocus(control.name) && control.kind != layout::Kind::FlagLabel)
             statics.push_back(&control);
     std::stable_sort(statics.begin(), statics.end(),
         [](const layout::Control *a, const layout::Control *b) { return readsBefore(*a, *b); });
@@ -92,7 +92,7 @@ std::string controlsMarkup(const std::vector<int> &pictureDensities)
     for (const std::string_view name : layout::kFocusOrder)
         markup += element(*layout::find(name), pictureDensities) + "\n";
     for (const layout::Control &control : layout::kControls)
-        if (control.kind == layout::Kind::Flag)
+        if (control.kind == layout::Kind::FlagLabel)
             markup += element(control, pictureDensities) + "\n";
     return markup;
 }
@@ -101,7 +101,7 @@ std::string controlsStyle()
 {
     std::string rules;
     for (const layout::Control &control : layout::kControls) {
-        if (control.kind == layout::Kind::Flag)
+        if (control.kind == layout::Kind::FlagLabel)
             continue;
         rules += "#" + std::string(control.name) + " { left: " + windowLength(layout::px(control.x))
             + "; top: " + windowLength(layout::px(control.y))
@@ -116,7 +116,7 @@ std::string shownTexts()
     // Digits, the comma and the minus sign: what is typed and what the calculators write.
     std::string texts = "0123456789,-";
     for (const layout::Control &control : layout::kControls)
-        if (control.kind != layout::Kind::Flag)
+        if (control.kind != layout::Kind::FlagLabel)
             texts += control.text;
     return texts;
 }

@@ -35,12 +35,12 @@ void Field::userEdit(std::u16string_view text)
     raiseChange();
 }
 
-Flag::Flag(int index, std::string_view caption)
+FlagLabel::FlagLabel(int index, std::string_view caption)
     : m_index(index)
     , m_caption(widen(caption))
 { }
 
-void Flag::setCaption(std::u16string_view caption)
+void FlagLabel::setCaption(std::u16string_view caption)
 {
     m_caption = caption;
     show(m_index, m_caption);

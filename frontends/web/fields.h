@@ -16,7 +16,7 @@ namespace web {
 constexpr bool holdsText(layout::Kind kind)
 {
     return kind == layout::Kind::InputField || kind == layout::Kind::ResultField
-        || kind == layout::Kind::Flag;
+        || kind == layout::Kind::FlagLabel;
 }
 
 // Every field and flag of the table, in table order: the controls whose text the calculators read
@@ -24,7 +24,7 @@ constexpr bool holdsText(layout::Kind kind)
 inline constexpr auto kTextControls = [] {
     std::array<std::string_view,
         layout::count(layout::Kind::InputField) + layout::count(layout::Kind::ResultField)
-            + layout::count(layout::Kind::Flag)>
+            + layout::count(layout::Kind::FlagLabel)>
         names {};
     std::size_t i = 0;
     for (const layout::Control &control : layout::kControls)
@@ -53,10 +53,10 @@ private:
 };
 
 // A hidden flag of the page: its caption, kept here and copied to its element.
-class Flag final : public calc::CaptionLabel
+class FlagLabel final : public calc::FlagLabel
 {
 public:
-    Flag(int index, std::string_view caption);
+    FlagLabel(int index, std::string_view caption);
 
     [[nodiscard]] std::u16string caption() const override { return m_caption; }
     void setCaption(std::u16string_view caption) override;

@@ -10,10 +10,6 @@ constexpr std::string_view kFamily = "Regler317 Sans";
 // Where the page's face is missing, the table's face, then its metric twin, then any.
 constexpr std::string_view kFallback = ", Arial, \"Liberation Sans\", sans-serif";
 
-// The window's own font, which only the subscripts use: the same face, regular, 7 pt, small
-// enough that "Lmax" fits its box below and beside its letter.
-constexpr double kSubscriptPoints = 7;
-
 std::string face(std::string_view file, int weight)
 {
     // The page is drawn once the faces are there (they are preloaded and, after the first visit,
@@ -54,7 +50,8 @@ std::string fontClassRules()
 {
     return rule(layout::Font::Bold, layout::kBoldWeight, layout::kBoldPoints)
         + rule(layout::Font::Formula, layout::kBoldWeight, layout::kFormulaPoints)
-        + rule(layout::Font::Default, 400, kSubscriptPoints);
+        // The window's own font: the page's face, regular.
+        + rule(layout::Font::Default, 400, layout::kSubscriptPoints);
 }
 
 } // namespace page

@@ -25,15 +25,14 @@ public:
     {
         for (int i = 0; i < kCount; ++i) {
             const layout::Control &control = *layout::find(web::kTextControls[i]);
-            if (control.kind == layout::Kind::Flag)
-                m_flags[i] = std::make_unique<web::Flag>(i, control.text);
+            if (control.kind == layout::Kind::FlagLabel)
+                m_flags[i] = std::make_unique<web::FlagLabel>(i, control.text);
             else
                 m_fields[i] = std::make_unique<web::Field>(i, control.text);
         }
         m_groups = std::make_unique<calc::Groups>(
             [this](std::string_view name) -> calc::TextField & { return *m_fields[indexOf(name)]; },
-            [this](
-                std::string_view name) -> calc::CaptionLabel & { return *m_flags[indexOf(name)]; });
+            [this](std::string_view name) -> calc::FlagLabel & { return *m_flags[indexOf(name)]; });
     }
 
     // The field at that place, or nullptr for a flag or a place out of range.
@@ -53,7 +52,7 @@ private:
     }
 
     std::array<std::unique_ptr<web::Field>, kCount> m_fields;
-    std::array<std::unique_ptr<web::Flag>, kCount> m_flags;
+    std::array<std::unique_ptr<web::FlagLabel>, kCount> m_flags;
     std::unique_ptr<calc::Groups> m_groups;
 };
 

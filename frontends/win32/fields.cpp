@@ -3,6 +3,8 @@
 #include "frontends/win32/later_dlls.h"
 #include "frontends/win32/text.h"
 
+#include <utility>
+
 namespace win32 {
 
 namespace {
@@ -70,9 +72,18 @@ std::u16string Field::text() const { return utf16(windowText(m_edit)); }
 
 void Field::setText(std::u16string_view text)
 {
-    // The edit notifies EN_CHANGE before SetWindowTextW returns, and the window hands it to
-    // raiseChange(): raising it here as well would run the handler twice.
+    // Whether the edit notifies EN_CHANGE for this write, and for an unchanged text, is the edit's
+    // business: the change is raised here, once.
+    const bool writing = std::exchange(m_writing, true);
     SetWindowTextW(m_edit, wide(text).c_str());
+    m_writing = writing;
+    raiseChange();
+}
+
+void Field::editChanged() const
+{
+    if (!m_writing)
+        raiseChange();
 }
 
 LRESULT CALLBACK Field::subclassProc(
@@ -154,9 +165,9 @@ LRESULT Field::typed(std::int16_t typedCode, LPARAM keyData)
         m_edit, WM_CHAR, static_cast<WPARAM>(static_cast<char16_t>(code)), keyData);
 }
 
-std::u16string Flag::caption() const { return utf16(windowText(m_label)); }
+std::u16string FlagLabel::caption() const { return utf16(windowText(m_label)); }
 
-void Flag::setCaption(std::u16string_view caption)
+void FlagLabel::setCaption(std::u16string_view caption)
 {
     SetWindowTextW(m_label, wide(caption).c_str());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Win32 side of the calculators' form: an EDIT control that implements calc::TextField and a
-// hidden STATIC label that implements calc::CaptionLabel.
+// hidden STATIC label that implements calc::FlagLabel.
 
 #include "calc/form.h"
 
@@ -35,10 +35,10 @@ struct CharRoute
 // Whether a WM_KEYDOWN types the comma: the keypad's decimal key without Ctrl and Alt.
 [[nodiscard]] bool keypadComma(WPARAM virtualKey, bool ctrl, bool alt);
 
-// A text field on an EDIT control. The window sends every EN_CHANGE of the edit to
-// raiseChange(): a user's edit raises it once the text has changed, and so does setText, as
-// SetWindowTextW notifies before it returns, also for an unchanged text. Typed characters pass the
-// keystroke handler in the edit's subclass, which attach() installs.
+// A text field on an EDIT control. setText raises the change itself once the edit holds the text,
+// also for an unchanged text, whatever the edit notifies while it writes. The window hands every
+// EN_CHANGE of the edit to editChanged(), which raises the change for the user's edits. Typed
+// characters pass the keystroke handler in the edit's subclass, which attach() installs.
 class Field final : public calc::TextField
 {
 public:
@@ -49,11 +49,12 @@ public:
 
     // Subclasses the edit, once comctl32 is loaded, so that typed characters meet the keystroke
     // handler; the field must outlive the subclass or the control. False where that fails.
-    bool attach();
+    [[nodiscard]] bool attach();
 
-    [[nodiscard]] HWND hwnd() const { return m_edit; }
     [[nodiscard]] std::u16string text() const override;
     void setText(std::u16string_view text) override;
+    // The edit's EN_CHANGE: a change of its text, raised unless setText is writing it.
+    void editChanged() const;
 
 private:
     static LRESULT CALLBACK subclassProc(
@@ -65,17 +66,17 @@ private:
 
     HWND m_edit;
     bool m_attached = false;
+    bool m_writing = false; // setText is writing the edit's text
 };
 
 // A flag: a hidden STATIC label whose caption is "0" or "1".
-class Flag final : public calc::CaptionLabel
+class FlagLabel final : public calc::FlagLabel
 {
 public:
-    explicit Flag(HWND label)
+    explicit FlagLabel(HWND label)
         : m_label(label)
     { }
 
-    [[nodiscard]] HWND hwnd() const { return m_label; }
     [[nodiscard]] std::u16string caption() const override;
     void setCaption(std::u16string_view caption) override;
 

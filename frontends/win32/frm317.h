@@ -1,22 +1,19 @@
 #pragma once
 
 // The program's one window: both calculator groups on native controls built from the layout
-// table. Each control's object is reached by the table's name.
+// table (controls.h), each reached by its control id.
 
 #include "frontends/win32/fields.h"
+#include "frontends/win32/fonts.h"
 #include "frontends/win32/gdi.h"
+#include "frontends/win32/pictures.h"
 
-#include <array>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <windows.h>
-
-namespace layout {
-struct Control;
-} // namespace layout
 
 namespace calc {
 struct Groups;
@@ -30,8 +27,8 @@ inline constexpr wchar_t kWindowClass[] = L"regler317.frm317";
 class Frm317
 {
 public:
-    // Closing the window ends the message loop when endsProgram is set (the program); tests make
-    // windows without it.
+    // Builds the window, hidden; hwnd() is nullptr where it cannot be built. Closing the window
+    // ends the message loop when endsProgram is set (the program); tests make windows without it.
     explicit Frm317(HINSTANCE instance, bool endsProgram = true);
     ~Frm317();
     Frm317(const Frm317 &) = delete;
@@ -41,30 +38,28 @@ public:
     void show(int showCommand);
     // The keystroke filter, the tooltips and the accessible names, which the first frame does
     // without: run() makes them once the window is drawn; a loop of one's own calls this itself.
-    void finishSetup();
+    // False where the filter or the tooltips cannot be made (the accessible names are a service
+    // the system may lack).
+    bool finishSetup();
 
     [[nodiscard]] HWND hwnd() const { return m_hwnd; }
-    // The control of that name in the layout table, or nullptr.
-    [[nodiscard]] HWND control(std::string_view name) const;
+    // The adapter of the table's field or flag of that name, which the calculators are bound to;
+    // nullptr for any other name.
     [[nodiscard]] Field *field(std::string_view name) const;
-    [[nodiscard]] Flag *flag(std::string_view name) const;
-    [[nodiscard]] UINT dpi() const { return m_dpi; }
-    // The tooltip control that shows the table's tooltips.
-    [[nodiscard]] HWND tooltip() const { return m_tooltip; }
-    // The accessible names handed to the accessibility service, and how many it took.
-    [[nodiscard]] const std::vector<std::pair<HWND, std::wstring>> &accessibleNames() const
-    {
-        return m_accessibleNames;
-    }
-    [[nodiscard]] int accessibleNamesTaken() const { return m_accessibleNamesTaken; }
+    [[nodiscard]] FlagLabel *flagLabel(std::string_view name) const;
 
-    // Runs the message loop until WM_QUIT; dialog keys (Tab, Shift+Tab) through IsDialogMessageW.
-    int run();
+    // Runs the message loop until WM_QUIT and returns its exit code; dialog keys (Tab, Shift+Tab)
+    // go through IsDialogMessageW. Nothing where the rest of the setup fails: the window is then
+    // destroyed.
+    [[nodiscard]] std::optional<int> run();
 
 private:
-    struct Fonts
+    // A control of the table as made: its window and, for a field or a flag, its adapter.
+    struct Child
     {
-        Font bold, formula, standard;
+        HWND hwnd = nullptr;
+        std::unique_ptr<Field> field;
+        std::unique_ptr<FlagLabel> flag;
     };
 
     static bool registerClass(HINSTANCE instance);
@@ -80,15 +75,16 @@ private:
     void onDestroy(HWND hwnd);
     void onDpiChanged(UINT dpi, const RECT &suggested);
 
-    void buildControls();
+    // Each control of the table; false where one cannot be made.
+    bool buildControls();
     void bindGroups();
-    void addTooltips();
-    // Fonts, pictures and icons for the window's dpi.
-    void loadDpiResources();
+    // Fonts, pictures and icons for the window's dpi; false (and the old ones kept) where one of
+    // them cannot be made.
+    bool loadDpiResources();
     // Every control's place and font at the window's dpi, and the client area's size to match.
     void placeControls();
-    [[nodiscard]] HFONT fontOf(const layout::Control &control) const;
-    [[nodiscard]] int scale(int twips) const;
+    // The control of that id, or nullptr where it is none of the table's.
+    [[nodiscard]] const Child *child(int id) const;
 
     HINSTANCE m_instance;
     bool m_endsProgram;
@@ -97,21 +93,15 @@ private:
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     bool m_setUp = false; // finishSetup() has run
     bool m_comInitialised = false;
-    std::vector<std::pair<HWND, std::wstring>> m_accessibleNames;
-    int m_accessibleNamesTaken = 0;
 
-    std::map<std::string_view, HWND> m_controls;
-    std::map<HWND, std::size_t> m_tableIndex; // control -> its entry in layout::kControls
-    std::map<std::string_view, std::unique_ptr<Field>> m_fields;
-    std::map<std::string_view, std::unique_ptr<Flag>> m_flags;
-    std::map<HWND, Field *> m_fieldByHwnd;
+    std::vector<Child> m_children; // by table index: control id - kFirstControlId
     std::vector<std::wstring> m_tooltipTexts;
     std::unique_ptr<calc::Groups> m_groups;
 
     Fonts m_fonts;
+    Pictures m_pictures;
     Brush m_backBrush;
     Brush m_buttonBrush;
-    std::array<Bitmap, 2> m_pictures; // constant voltage, constant current
     Icon m_bigIcon, m_smallIcon;
 };
 

@@ -78,7 +78,7 @@ static_assert(layout::count(Kind::InputField) == 11);
 static_assert(layout::count(Kind::ResultField) == 2);
 static_assert(layout::count(Kind::Button) == 2);
 static_assert(layout::count(Kind::Label) == 56);
-static_assert(layout::count(Kind::Flag) == 4);
+static_assert(layout::count(Kind::FlagLabel) == 4);
 static_assert(layout::count(Kind::Picture) == 2);
 static_assert(focusOrderIsComplete());
 static_assert(namesAreUnique());
@@ -150,12 +150,12 @@ TEST(LayoutTable, textsFontsAndTooltips)
             && c.name != "txtVrefC") {
             EXPECT_EQ(c.text, "");
         }
-        if (c.kind == Kind::Flag) {
+        if (c.kind == Kind::FlagLabel) {
             EXPECT_EQ(c.text, "0");
         }
         // Every field has a tooltip; buttons, pictures, headings and formula lines have none.
         EXPECT_EQ(c.tooltip.empty(),
-            c.kind == Kind::Button || c.kind == Kind::Picture || c.kind == Kind::Flag
+            c.kind == Kind::Button || c.kind == Kind::Picture || c.kind == Kind::FlagLabel
                 || c.align == layout::Align::Centre || c.name == "Label17" || c.name == "Label18"
                 || c.name == "Label19" || c.name == "Label20");
         // Screen readers get a name for every field, button and picture, units spelled out.

@@ -67,7 +67,7 @@ struct Group
 {
     const char *name;
     std::vector<fake::Field *> fields;
-    std::vector<fake::Flag *> flags;
+    std::vector<fake::FlagLabel *> flags;
     std::vector<fake::Field *> dissipationOnly; // inputs whose edit recalculates nothing else
     fake::Field *il;
     fake::Field *vin;
@@ -101,7 +101,7 @@ Snapshot snapshot(const Group &group)
     Snapshot s;
     for (const fake::Field *f : group.fields)
         s.texts.push_back(f->text());
-    for (const fake::Flag *f : group.flags)
+    for (const fake::FlagLabel *f : group.flags)
         s.captions.push_back(f->caption());
     return s;
 }
@@ -144,7 +144,7 @@ std::string shortText(std::u16string_view text)
         for (const fake::Field *f : g->fields)
             std::fprintf(
                 stderr, "    %s = '%s'\n", f->name().c_str(), shortText(f->text()).c_str());
-        for (const fake::Flag *f : g->flags)
+        for (const fake::FlagLabel *f : g->flags)
             std::fprintf(stderr, "    flag %s\n", fake::utf8(f->caption()).c_str());
     }
     __builtin_trap();
@@ -185,7 +185,7 @@ void checkAfter(Harness &h, Group &acted, Group &other, const Snapshot &otherBef
     fake::Field *edited, bool cleared)
 {
     for (const Group *g : { &h.voltage, &h.current })
-        for (const fake::Flag *f : g->flags)
+        for (const fake::FlagLabel *f : g->flags)
             if (f->caption() != u"0")
                 fail(h, std::string("a flag of the ") + g->name + " group is not at rest");
 
@@ -202,7 +202,7 @@ void checkAfter(Harness &h, Group &acted, Group &other, const Snapshot &otherBef
 
     if (cleared)
         for (std::size_t i = 0; i < acted.fields.size(); ++i)
-            if (acted.fields[i]->text() != fake::startText(acted.fields[i]->name()))
+            if (acted.fields[i]->text() != calc::startText(acted.fields[i]->name()))
                 fail(h, "the clear left " + acted.fields[i]->name() + " off its start text");
 
     // Nothing logged means no handler ran and the group's state, this flag included, stands.

@@ -113,7 +113,7 @@ public:
     std::vector<char32_t> typed;
 
     calc::TextField &field(std::string_view name) override { return form.field(name); }
-    calc::CaptionLabel &flag(std::string_view name) override { return form.flag(name); }
+    calc::FlagLabel &flag(std::string_view name) override { return form.flag(name); }
     void focus(std::string_view name) override { m_focus = name; }
     std::string focused() override { return m_focus; }
     void type(char32_t character) override

@@ -14,7 +14,6 @@ usage: atspi_test.py PROGRAM
 
 import ctypes
 import os
-import pathlib
 import signal
 import subprocess
 import sys
@@ -24,9 +23,7 @@ import time
 import pyatspi
 from Xlib import XK, display as xdisplay
 
-# The X helpers the real-window tests and the start-up benchmark share.
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import fail, press, start_openbox, start_xvfb, stop, wait_for  # noqa: E402
+from xsession import fail, press, start_openbox, start_xvfb, stop, wait_for
 
 APP = "regler317"
 VREF = "Konstanter Strom: Referenzspannung Vref in Volt"

@@ -7,7 +7,6 @@ usage: baked_pixels_test.py BAKED_DIR IMAGES_DIR
 """
 
 import os
-import struct
 import sys
 
 from PIL import Image
@@ -22,15 +21,9 @@ FILES = [
 ]
 
 
-def read_raw(path):
-    """A baked image: "R317", width and height (little-endian), rows of 0xffRRGGBB pixels."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"R317":
-        raise ValueError(f"{path} is no baked image")
-    width, height = struct.unpack_from("<II", data, 4)
-    pixels = struct.unpack_from(f"<{width * height}I", data, 12)
-    return width, height, [((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) for p in pixels]
+def decoded(path):
+    with Image.open(path) as image:
+        return image.convert("RGB")
 
 
 def main():
@@ -38,15 +31,14 @@ def main():
     failures = []
     for name in FILES:
         stem = os.path.splitext(name)[0]
-        width, height, baked = read_raw(os.path.join(baked_dir, stem + ".raw"))
-        with Image.open(os.path.join(images_dir, name)) as image:
-            decoded = image.convert("RGB")
-        if decoded.size != (width, height):
-            failures.append(f"{name}: baked {width}x{height}, PIL {decoded.size}")
+        baked = decoded(os.path.join(baked_dir, stem + ".ppm"))
+        drawn = decoded(os.path.join(images_dir, name))
+        if baked.size != drawn.size:
+            failures.append(f"{name}: baked {baked.size}, PIL {drawn.size}")
             continue
-        differ = sum(a != b for a, b in zip(baked, decoded.getdata()))
+        differ = sum(a != b for a, b in zip(baked.getdata(), drawn.getdata()))
         if differ:
-            failures.append(f"{name}: {differ} of {width * height} pixels differ")
+            failures.append(f"{name}: {differ} of {baked.width * baked.height} pixels differ")
     for failure in failures:
         print(f"FAIL: {failure}")
     if failures:

@@ -131,7 +131,7 @@ private slots:
                 QCOMPARE(
                     bool(label->alignment() & Qt::AlignHCenter), c.align == layout::Align::Centre);
                 QVERIFY(!label->autoFillBackground()); // transparent over the orange
-                QCOMPARE(label->isVisible(), c.kind != layout::Kind::Flag);
+                QCOMPARE(label->isVisible(), c.kind != layout::Kind::FlagLabel);
             }
             const QFontInfo info(w->font());
             QVERIFY(!w->font().underline() && !w->font().strikeOut() && !info.italic());

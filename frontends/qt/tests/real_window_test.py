@@ -11,15 +11,11 @@ usage: real_window_test.py PROGRAM [--scale FACTOR] [--save PATH]
 
 import argparse
 import os
-import pathlib
 import subprocess
-import sys
 
 from Xlib import display as xdisplay
 
-# The X helpers the real-window tests and the start-up benchmark share.
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import (  # noqa: E402
+from xsession import (
     BUTTON,
     CAPTION,
     CLIENT,

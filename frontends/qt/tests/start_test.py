@@ -8,15 +8,12 @@ usage: start_test.py PROGRAM
 """
 
 import os
-import pathlib
 import subprocess
 import sys
 
 from Xlib import X, display as xdisplay
 
-# The X helpers the real-window tests and the start-up benchmark share.
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import (  # noqa: E402
+from xsession import (
     CAPTION,
     fail,
     find_client,

@@ -3,8 +3,8 @@
 // repaints. What a user sees the window do is the behaviour table's (contract_test.cpp).
 
 #include "frontends/qt/application.h"
+#include "frontends/qt/fields.h"
 #include "frontends/qt/frm317.h"
-#include "frontends/qt/widgets.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,9 +5,7 @@ Nothing here downloads anything: the browser and its driver are Debian's (/usr/b
 /usr/bin/chromedriver), and the browser is told not to reach out on its own.
 """
 
-import os
 import shutil
-import sys
 import tempfile
 import threading
 
@@ -19,8 +17,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-import serve  # noqa: E402  (frontends/web/serve.py, the server of the serve command)
+import serve  # frontends/web/serve.py, the server of the serve command
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"

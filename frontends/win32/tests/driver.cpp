@@ -1,8 +1,10 @@
 #include "frontends/win32/tests/driver.h"
 
+#include "frontends/win32/controls.h"
 #include "frontends/win32/text.h"
 #include "layout/layout.h"
 
+#include <commctrl.h>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -47,6 +49,29 @@ void pumpMessages(HWND window)
     }
 }
 
+HWND tooltipOf(HWND window)
+{
+    struct Search
+    {
+        HWND owner;
+        HWND found = nullptr;
+    } search { window };
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM data) {
+            auto &search = *reinterpret_cast<Search *>(data);
+            wchar_t name[64] {};
+            GetClassNameW(hwnd, name, 64);
+            if (GetWindow(hwnd, GW_OWNER) != search.owner
+                || std::wstring_view(name) != TOOLTIPS_CLASSW)
+                return TRUE;
+            search.found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 Driver::Driver()
     : m_window(std::make_unique<Frm317>(GetModuleHandleW(nullptr), false))
 {
@@ -55,10 +80,16 @@ Driver::Driver()
     m_window->show(SW_SHOWNORMAL);
     SetForegroundWindow(m_window->hwnd());
     pumpMessages(m_window->hwnd());
-    m_window->finishSetup();
+    if (!m_window->finishSetup())
+        throw std::runtime_error("the window's setup was not finished");
     // The keypad types digits, as it does for most users.
     if (!(GetKeyState(VK_NUMLOCK) & 1))
         key(VK_NUMLOCK);
+}
+
+HWND Driver::control(std::string_view name) const
+{
+    return GetDlgItem(m_window->hwnd(), controlId(name));
 }
 
 calc::TextField &Driver::field(std::string_view name)
@@ -69,9 +100,9 @@ calc::TextField &Driver::field(std::string_view name)
     return *field;
 }
 
-calc::CaptionLabel &Driver::flag(std::string_view name)
+calc::FlagLabel &Driver::flag(std::string_view name)
 {
-    Flag *flag = m_window->flag(name);
+    FlagLabel *flag = m_window->flagLabel(name);
     if (!flag)
         throw std::runtime_error("no flag " + std::string(name));
     return *flag;
@@ -79,17 +110,17 @@ calc::CaptionLabel &Driver::flag(std::string_view name)
 
 void Driver::focus(std::string_view name)
 {
-    SetFocus(m_window->control(name));
+    SetFocus(control(name));
     pumpMessages(m_window->hwnd());
 }
 
 std::string Driver::focused()
 {
     const HWND focus = GetFocus();
-    for (const layout::Control &control : layout::kControls)
-        if (m_window->control(control.name) == focus)
-            return std::string(control.name);
-    return {};
+    const std::size_t index = tableIndex(GetDlgCtrlID(focus));
+    if (!focus || GetParent(focus) != m_window->hwnd() || index >= layout::kControlCount)
+        return {};
+    return std::string(layout::kControls[index].name);
 }
 
 void Driver::type(char32_t character)
@@ -221,7 +252,7 @@ void Driver::click(std::string_view button)
     // The pointer to the button's middle, then the primary button down and up, in the virtual
     // screen's normalised coordinates.
     RECT box;
-    GetWindowRect(m_window->control(button), &box);
+    GetWindowRect(control(button), &box);
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN),
               height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
@@ -276,7 +307,7 @@ std::u16string Driver::clipboard()
 std::uint32_t Driver::fieldColour(std::string_view name)
 {
     // The field drawn into a bitmap as it paints itself on screen.
-    const HWND edit = m_window->control(name);
+    const HWND edit = control(name);
     RECT box;
     GetClientRect(edit, &box);
     const HDC screen = GetDC(nullptr);

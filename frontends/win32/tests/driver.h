@@ -13,14 +13,19 @@ namespace win32::testing {
 // Handles every message that is waiting, as the program's loop would.
 void pumpMessages(HWND window);
 
+// The tooltip control that the window owns, or nullptr.
+[[nodiscard]] HWND tooltipOf(HWND window);
+
 class Driver final : public contract::Driver
 {
 public:
     Driver();
 
     [[nodiscard]] Frm317 &window() { return *m_window; }
+    // The window's control of that table name, as GetDlgItem finds it by its id.
+    [[nodiscard]] HWND control(std::string_view name) const;
     calc::TextField &field(std::string_view name) override;
-    calc::CaptionLabel &flag(std::string_view name) override;
+    calc::FlagLabel &flag(std::string_view name) override;
     void focus(std::string_view name) override;
     std::string focused() override;
     void type(char32_t character) override;

@@ -14,17 +14,13 @@ usage: real_window_test.py WINE_RUN PREFIX PROGRAM IMAGES_DIR [--dpi DPI] [--sav
 
 import argparse
 import os
-import pathlib
 import subprocess
-import sys
 import time
 
 from PIL import Image, ImageChops
 from Xlib import XK, display as xdisplay
 
-# The X helpers the real-window tests and the start-up benchmark share.
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import (  # noqa: E402
+from xsession import (
     BUTTON,
     CAPTION,
     CLIENT,

@@ -1,405 +1,30 @@
-// The Win32 window through its real controls under Wine: what it is made of and where each thing
-// stands, at 96 dpi and after a change to 192 dpi; how characters reach the keystroke filter; the
-// frame refuses to stay maximised; closing ends the loop. What a user sees the window do is the
-// behaviour table's (contract_test.cpp).
+// The Win32 window's own parts under Wine: how characters reach the keystroke filter, the field
+// adapter's change notification, a window that cannot be built, and the message loop. What a user
+// sees the window do is the behaviour table's (contract_test.cpp).
 
-#include "frontends/win32/resources.h"
+#include "frontends/win32/controls.h"
 #include "frontends/win32/tests/driver.h"
 #include "frontends/win32/text.h"
 #include "layout/layout.h"
 
 #include <commctrl.h>
-#include <cstdio>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <imm.h>
-#include <oleacc.h>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using win32::testing::Driver;
-using Key = contract::Driver::Key;
 
-std::wstring className(HWND hwnd)
-{
-    wchar_t name[64] {};
-    GetClassNameW(hwnd, name, 64);
-    return name;
-}
-
-// A control's box in the window's client coordinates.
-RECT boxOf(HWND control)
-{
-    RECT box;
-    GetWindowRect(control, &box);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&box), 2);
-    return box;
-}
-
-RECT expectedBox(const layout::Control &control, int dpi)
-{
-    const auto at = [dpi](int twips) { return MulDiv(twips, dpi, 1440); };
-    return { at(control.x), at(control.y), at(control.x) + at(control.width),
-        at(control.y) + at(control.height) };
-}
-
-std::string show(const RECT &r)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "(%ld,%ld)-(%ld,%ld)", r.left, r.top, r.right, r.bottom);
-    return text;
-}
-
-LOGFONTW fontOf(HWND control)
-{
-    LOGFONTW font {};
-    const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    GetObjectW(handle, sizeof font, &font);
-    return font;
-}
-
-// The pixels of a control as it draws itself, top-down 0xRRGGBB.
-std::vector<std::uint32_t> drawn(HWND control, int &width, int &height)
-{
-    RECT box;
-    GetClientRect(control, &box);
-    width = box.right;
-    height = box.bottom;
-    BITMAPINFO info {};
-    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-    void *bits = nullptr;
-    const HDC memory = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    GdiFlush();
-    const auto *pixels = static_cast<const std::uint32_t *>(bits);
-    std::vector<std::uint32_t> out(pixels, pixels + std::size_t(width) * std::size_t(height));
-    for (std::uint32_t &p : out)
-        p &= 0xffffff;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return out;
-}
-
-// The pixels of an embedded bitmap, top-down 0xRRGGBB.
-std::vector<std::uint32_t> embedded(int id, int &width, int &height)
-{
-    const auto bitmap = static_cast<HBITMAP>(LoadImageW(
-        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    BITMAP about {};
-    GetObjectW(bitmap, sizeof about, &about);
-    width = about.bmWidth;
-    height = about.bmHeight;
-    BITMAPINFO info {};
-    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-    std::vector<std::uint32_t> out(std::size_t(width) * std::size_t(height));
-    const HDC dc = CreateCompatibleDC(nullptr);
-    GetDIBits(dc, bitmap, 0, UINT(height), out.data(), &info, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    for (std::uint32_t &p : out)
-        p &= 0xffffff;
-    return out;
-}
-
-// A window with the steps and checks its tests share.
-class WindowUser
+// A fresh window with the driver on it.
+class Window : public ::testing::Test
 {
 public:
     Driver driver;
-    win32::Frm317 &window = driver.window();
-
-    HWND control(std::string_view name) { return window.control(name); }
-    std::u16string text(std::string_view name) { return driver.field(name).text(); }
-    void typeInto(std::string_view name, std::u16string_view keys)
-    {
-        driver.focus(name);
-        driver.press(Key::End);
-        for (const char16_t c : keys)
-            driver.type(c);
-    }
-    void expectEveryPlace(int dpi)
-    {
-        for (const layout::Control &control : layout::kControls)
-            EXPECT_EQ(show(boxOf(this->control(control.name))), show(expectedBox(control, dpi)))
-                << control.name << " at " << dpi << " dpi";
-        RECT client;
-        GetClientRect(window.hwnd(), &client);
-        EXPECT_EQ(client.right, MulDiv(layout::kClientWidth, dpi, 1440));
-        EXPECT_EQ(client.bottom, MulDiv(layout::kClientHeight, dpi, 1440));
-    }
 };
-
-class Window : public ::testing::Test, public WindowUser
-{
-};
-
-TEST_F(Window, isMadeOfTheTablesControls)
-{
-    EXPECT_EQ(win32::windowText(window.hwnd()), win32::wide(layout::kCaption));
-    const LONG style = GetWindowLongW(window.hwnd(), GWL_STYLE);
-    EXPECT_TRUE(style & WS_THICKFRAME);
-    EXPECT_TRUE(style & WS_MINIMIZEBOX);
-    EXPECT_TRUE(style & WS_SYSMENU);
-    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(window.hwnd(), GW_CHILD); child;
-         child = GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    EXPECT_EQ(children.size(), layout::kControlCount);
-
-    int focusable = 0;
-    for (const layout::Control &control : layout::kControls) {
-        SCOPED_TRACE(control.name);
-        const HWND hwnd = this->control(control.name);
-        ASSERT_NE(hwnd, nullptr);
-        const int id = GetDlgCtrlID(hwnd);
-        EXPECT_TRUE(id != IDOK && id != IDCANCEL) << "Enter or Escape would press it";
-        const LONG controlStyle = GetWindowLongW(hwnd, GWL_STYLE);
-        focusable += (controlStyle & WS_TABSTOP) != 0;
-        EXPECT_FALSE(controlStyle & WS_CLIPSIBLINGS);
-        switch (control.kind) {
-        case layout::Kind::InputField:
-        case layout::Kind::ResultField:
-            EXPECT_EQ(className(hwnd), L"Edit");
-            EXPECT_EQ(bool(controlStyle & ES_READONLY), control.kind == layout::Kind::ResultField);
-            // No length limit (the edit's own default is 30000).
-            EXPECT_GE(SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0), 0x7ffffffe);
-            break;
-        case layout::Kind::Button:
-            EXPECT_EQ(className(hwnd), L"Button");
-            EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_OWNERDRAW);
-            break;
-        case layout::Kind::Label:
-            EXPECT_EQ(className(hwnd), L"Static");
-            EXPECT_TRUE(controlStyle & SS_NOTIFY) << "no tooltip without it";
-            EXPECT_TRUE(IsWindowVisible(hwnd));
-            EXPECT_EQ(win32::windowText(hwnd), win32::wide(control.text));
-            break;
-        case layout::Kind::Flag:
-            EXPECT_FALSE(IsWindowVisible(hwnd));
-            EXPECT_TRUE(controlStyle & WS_BORDER);
-            break;
-        case layout::Kind::Picture:
-            EXPECT_EQ(controlStyle & SS_TYPEMASK, SS_OWNERDRAW);
-            break;
-        }
-    }
-    EXPECT_EQ(focusable, int(layout::kFocusOrder.size()));
-}
-
-TEST_F(Window, everyControlStandsWhereTheTableSaysAtBothDensities)
-{
-    expectEveryPlace(96);
-    // A move to a monitor of twice the density: the window follows the suggested frame and
-    // scales every place, size and font.
-    RECT suggested;
-    GetWindowRect(window.hwnd(), &suggested);
-    SendMessageW(
-        window.hwnd(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
-    EXPECT_EQ(window.dpi(), 192u);
-    expectEveryPlace(192);
-    EXPECT_EQ(fontOf(control("txtR1")).lfHeight, -26);
-}
-
-TEST_F(Window, fontsFollowTheTable)
-{
-    struct Row
-    {
-        std::string_view control;
-        LONG height; // at 96 dpi
-        LONG weight;
-        bool arial;
-    };
-    const Row rows[] = {
-        { "txtR1", -13, 700, true }, // 9.75 pt bold
-        { "btC", -13, 700, true },
-        { "Label2", -13, 700, true }, // heading
-        { "Label23", -13, 700, true }, // an ohm unit: Ω in the bold face
-        { "Label3", -11, 700, true }, // formula line, 8.25 pt
-        { "Label18", -9, 400, false }, // a subscript: the window's own font, 7 pt
-        { "bolR", -9, 400, false },
-    };
-    for (const Row &row : rows) {
-        const LOGFONTW font = fontOf(control(row.control));
-        EXPECT_EQ(font.lfHeight, row.height) << row.control;
-        EXPECT_EQ(font.lfWeight, row.weight) << row.control;
-        EXPECT_EQ(std::wstring(font.lfFaceName) == L"Arial", row.arial) << row.control;
-    }
-    EXPECT_EQ(win32::windowText(control("Label23")), L"\u03a9");
-    EXPECT_EQ(win32::windowText(control("Label39")), L"W");
-}
-
-// An icon's size and its pixels, top-down 0xAARRGGBB.
-struct IconPicture
-{
-    SIZE size {};
-    std::vector<std::uint32_t> pixels;
-};
-
-IconPicture pictureOf(HICON icon)
-{
-    IconPicture out;
-    ICONINFO info {};
-    if (!icon || !GetIconInfo(icon, &info))
-        return out;
-    if (info.hbmColor) {
-        BITMAP colour {};
-        GetObjectW(info.hbmColor, sizeof colour, &colour);
-        out.size = { colour.bmWidth, colour.bmHeight };
-        BITMAPINFO bits {};
-        bits.bmiHeader = { sizeof(BITMAPINFOHEADER), colour.bmWidth, -colour.bmHeight, 1, 32,
-            BI_RGB, 0, 0, 0, 0, 0 };
-        out.pixels.resize(std::size_t(colour.bmWidth) * std::size_t(colour.bmHeight));
-        const HDC dc = CreateCompatibleDC(nullptr);
-        GetDIBits(
-            dc, info.hbmColor, 0, UINT(colour.bmHeight), out.pixels.data(), &bits, DIB_RGB_COLORS);
-        DeleteDC(dc);
-        DeleteObject(info.hbmColor);
-    }
-    DeleteObject(info.hbmMask);
-    return out;
-}
-
-// The icon the title bar and the task bar get: the window's own, or else its class's.
-HICON windowIcon(HWND window, WPARAM which)
-{
-    const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
-    return icon ? icon
-                : reinterpret_cast<HICON>(
-                    GetClassLongPtrW(window, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
-}
-
-// The picture of the program's .ico that is exactly side pixels square, made into an icon at its
-// own size; empty if the .ico has no such picture.
-IconPicture icoPicture(int side)
-{
-    const HMODULE module = GetModuleHandleW(nullptr);
-    const HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(IDI_PROGRAM), RT_GROUP_ICON);
-    if (!group)
-        return {};
-    const auto *directory = static_cast<const BYTE *>(LockResource(LoadResource(module, group)));
-    // The group's directory: three WORDs, then an entry of 14 bytes per picture, whose width and
-    // height bytes hold 0 for 256 and whose last WORD is the picture's resource id.
-    WORD count = 0;
-    std::memcpy(&count, directory + 4, sizeof count);
-    for (WORD i = 0; i < count; ++i) {
-        const BYTE *entry = directory + 6 + 14 * i;
-        if ((entry[0] ? entry[0] : 256) != side || (entry[1] ? entry[1] : 256) != side)
-            continue;
-        WORD id = 0;
-        std::memcpy(&id, entry + 12, sizeof id);
-        const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON);
-        auto *bytes = static_cast<BYTE *>(LockResource(LoadResource(module, found)));
-        const HICON icon = CreateIconFromResourceEx(
-            bytes, SizeofResource(module, found), TRUE, 0x00030000, side, side, LR_DEFAULTCOLOR);
-        IconPicture picture = pictureOf(icon);
-        DestroyIcon(icon);
-        return picture;
-    }
-    return {};
-}
-
-TEST_F(Window, iconsFollowTheDensity)
-{
-    // At the system's density the class's icons serve, at the others the window's own. Each has
-    // the size Windows asks for at its density and is the .ico's picture of that size as drawn,
-    // not another one scaled; back at 96 dpi the window keeps icons of 96 dpi.
-    for (const int dpi : { 96, 120, 144, 192, 96 }) {
-        if (dpi != static_cast<int>(window.dpi())) {
-            RECT suggested;
-            GetWindowRect(window.hwnd(), &suggested);
-            SendMessageW(window.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                reinterpret_cast<LPARAM>(&suggested));
-        }
-        for (const auto &[which, metric] :
-            { std::pair { ICON_BIG, SM_CXICON }, std::pair { ICON_SMALL, SM_CXSMICON } }) {
-            const int side = GetSystemMetricsForDpi(metric, UINT(dpi));
-            const IconPicture shown = pictureOf(windowIcon(window.hwnd(), which));
-            const IconPicture drawn = icoPicture(side);
-            const char *kind = which == ICON_BIG ? "big" : "small";
-            ASSERT_FALSE(drawn.pixels.empty()) << "the .ico has no " << side << " pixel picture";
-            EXPECT_EQ(shown.size.cx, side) << kind << " icon at " << dpi << " dpi";
-            EXPECT_EQ(shown.size.cy, side) << kind << " icon at " << dpi << " dpi";
-            EXPECT_TRUE(shown.pixels == drawn.pixels)
-                << kind << " icon at " << dpi << " dpi is not the .ico's picture of " << side;
-        }
-    }
-}
-
-TEST_F(Window, picturesShowTheEmbeddedPixelsAtTheirNaturalSize)
-{
-    for (const int dpi : { 96, 192 }) {
-        if (dpi != 96) {
-            RECT suggested;
-            GetWindowRect(window.hwnd(), &suggested);
-            SendMessageW(window.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                reinterpret_cast<LPARAM>(&suggested));
-        }
-        const bool dense = dpi > 96;
-        for (const auto &[name, id] :
-            { std::pair { "Image1", dense ? IDB_CONSTANT_VOLTAGE_2X : IDB_CONSTANT_VOLTAGE },
-                std::pair { "Image2", dense ? IDB_CONSTANT_CURRENT_2X : IDB_CONSTANT_CURRENT } }) {
-            int width = 0, height = 0, wantWidth = 0, wantHeight = 0;
-            const auto shown = drawn(control(name), width, height);
-            const auto want = embedded(id, wantWidth, wantHeight);
-            EXPECT_EQ(width, wantWidth) << name << " at " << dpi;
-            EXPECT_EQ(height, wantHeight) << name << " at " << dpi;
-            EXPECT_TRUE(shown == want) << name << " at " << dpi << " differs from its bitmap";
-        }
-    }
-}
-
-TEST_F(Window, buttonsAreFilledWithTheirColourInsideARaisedEdge)
-{
-    int width = 0, height = 0;
-    const auto pixels = drawn(control("btC"), width, height);
-    std::size_t red = 0, inside = 0, edge = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool isRed = pixels[std::size_t(y * width + x)] == 0xff8080;
-            if (x >= 2 && y >= 2 && x < width - 2 && y < height - 2) {
-                ++inside;
-                red += isRed;
-            } else {
-                edge += isRed;
-            }
-        }
-    }
-    EXPECT_GT(red, inside * 85 / 100) << "the caption takes the rest";
-    EXPECT_EQ(edge, 0u);
-    // The raised edge: light at the top left, dark at the bottom right.
-    const std::uint32_t topLeft = pixels[0], bottomRight = pixels.back();
-    EXPECT_GT(topLeft & 0xff, bottomRight & 0xff);
-}
-
-TEST_F(Window, tooltipsComeFromTheTable)
-{
-    const HWND tooltip = window.tooltip();
-    std::size_t withTooltip = 0;
-    for (const layout::Control &control : layout::kControls) {
-        wchar_t buffer[256] {};
-        TTTOOLINFOW tool {};
-        tool.cbSize = TTTOOLINFOW_V1_SIZE;
-        tool.hwnd = window.hwnd();
-        tool.uId = reinterpret_cast<UINT_PTR>(this->control(control.name));
-        tool.lpszText = buffer;
-        const bool has =
-            SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_EQ(has, !control.tooltip.empty()) << control.name;
-        if (has) {
-            ++withTooltip;
-            SendMessageW(tooltip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-            EXPECT_EQ(std::wstring(buffer), win32::wide(control.tooltip)) << control.name;
-        }
-    }
-    EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), LRESULT(withTooltip));
-}
 
 // The decision for each WM_CHAR, from its key data and the Ctrl and Alt keys.
 struct RouteCase
@@ -456,13 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Win32, Route, ::testing::ValuesIn(kRouteCases),
 
 TEST_F(Window, charactersSentOtherwiseMeetTheFilterToo)
 {
-    const HWND vin = control("txtVin");
+    const HWND vin = driver.control("txtVin");
     SendMessageW(vin, WM_UNICHAR, u'5', 0);
     SendMessageW(vin, WM_UNICHAR, u'a', 0);
     SendMessageW(vin, WM_UNICHAR, 0x1F600, 0);
     SendMessageW(vin, WM_IME_CHAR, u'x', 0);
     SendMessageW(vin, WM_IME_CHAR, u'7', 0);
-    EXPECT_EQ(text("txtVin"), u"57");
+    EXPECT_EQ(driver.field("txtVin").text(), u"57");
     EXPECT_EQ(SendMessageW(vin, WM_UNICHAR, UNICODE_NOCHAR, 0), TRUE);
 }
 
@@ -473,35 +98,8 @@ TEST_F(Window, fieldsTakeNoInputMethod)
     for (const layout::Control &c : layout::kControls) {
         if (c.kind != layout::Kind::InputField && c.kind != layout::Kind::ResultField)
             continue;
-        EXPECT_EQ(ImmGetDefaultIMEWnd(control(c.name)), nullptr) << c.name;
+        EXPECT_EQ(ImmGetDefaultIMEWnd(driver.control(c.name)), nullptr) << c.name;
     }
-}
-
-TEST_F(Window, resizingMovesNothingAndMaximisingIsUndone)
-{
-    SetWindowPos(window.hwnd(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
-    win32::testing::pumpMessages(window.hwnd());
-    SetWindowPos(window.hwnd(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
-    win32::testing::pumpMessages(window.hwnd());
-    for (const layout::Control &control : layout::kControls)
-        EXPECT_EQ(show(boxOf(this->control(control.name))), show(expectedBox(control, 96)))
-            << control.name;
-
-    RECT before;
-    GetWindowRect(window.hwnd(), &before);
-    SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    win32::testing::pumpMessages(window.hwnd());
-    EXPECT_FALSE(IsZoomed(window.hwnd()));
-    RECT after;
-    GetWindowRect(window.hwnd(), &after);
-    EXPECT_EQ(show(after), show(before));
-
-    typeInto("txtR2", u"480");
-    ShowWindow(window.hwnd(), SW_MINIMIZE);
-    ShowWindow(window.hwnd(), SW_RESTORE);
-    win32::testing::pumpMessages(window.hwnd());
-    EXPECT_EQ(text("txtR2"), u"480");
-    EXPECT_EQ(text("txtVout"), u"3,77");
 }
 
 TEST(Program, closingTheWindowEndsTheLoop)
@@ -509,7 +107,7 @@ TEST(Program, closingTheWindowEndsTheLoop)
     win32::Frm317 window(GetModuleHandleW(nullptr), true);
     window.show(SW_SHOWNORMAL);
     PostMessageW(window.hwnd(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(window.run(), 0);
+    EXPECT_EQ(window.run(), std::optional(0));
     EXPECT_EQ(window.hwnd(), nullptr);
 }
 
@@ -524,50 +122,119 @@ TEST(Program, theLoopFinishesTheSetupWhenIdleOrBeforeTheFirstInput)
             PostQuitMessage(0);
         });
         ASSERT_NE(timer, 0u);
-        EXPECT_EQ(window.run(), 0);
-        EXPECT_NE(window.tooltip(), nullptr);
+        EXPECT_EQ(window.run(), std::optional(0));
+        EXPECT_NE(win32::testing::tooltipOf(window.hwnd()), nullptr);
     }
     // A letter already waiting meets the finished window: the keystroke filter drops it.
     {
         win32::Frm317 window(GetModuleHandleW(nullptr), false);
         window.show(SW_SHOWNORMAL);
-        const HWND field = window.control("txtR1");
+        const HWND field = GetDlgItem(window.hwnd(), win32::controlId("txtR1"));
         PostMessageW(field, WM_CHAR, 'x', 1);
         PostQuitMessage(0);
-        EXPECT_EQ(window.run(), 0);
+        EXPECT_EQ(window.run(), std::optional(0));
         EXPECT_EQ(win32::windowText(field), L"240");
-        EXPECT_NE(window.tooltip(), nullptr);
+        EXPECT_NE(win32::testing::tooltipOf(window.hwnd()), nullptr);
     }
 }
 
-// Accessible names from the table, handed to the accessibility property service and read back as
-// a screen reader asks for them. Wine's service refuses them (SetHwndPropStr is not implemented:
-// E_NOTIMPL), so under Wine the read-back is reported as skipped.
-TEST_F(Window, accessibleNamesFromTheTable)
+// Refuses to make the child window of this id, as a hook of the thread may.
+int g_refusedId = 0;
+
+LRESULT CALLBACK refuseControl(int code, WPARAM wParam, LPARAM lParam)
 {
-    std::vector<std::pair<HWND, std::wstring>> want;
-    for (const layout::Control &control : layout::kControls) {
-        if (!control.accessibleName.empty())
-            want.emplace_back(this->control(control.name), win32::wide(control.accessibleName));
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTW &create = *reinterpret_cast<const CBT_CREATEWNDW *>(lParam)->lpcs;
+        if ((create.style & WS_CHILD) && reinterpret_cast<INT_PTR>(create.hMenu) == g_refusedId)
+            return 1;
     }
-    EXPECT_EQ(want.size(), 17u); // 13 fields, 2 buttons, 2 pictures
-    EXPECT_EQ(window.accessibleNames(), want);
-    if (window.accessibleNamesTaken() == 0)
-        GTEST_SKIP() << "the accessibility service took none of the names";
-    EXPECT_EQ(window.accessibleNamesTaken(), int(want.size()));
-    for (const auto &[hwnd, name] : want) {
-        IAccessible *accessible = nullptr;
-        ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(
-            hwnd, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&accessible)));
-        VARIANT self;
-        VariantInit(&self);
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR read = nullptr;
-        EXPECT_EQ(accessible->get_accName(self, &read), S_OK);
-        EXPECT_EQ(std::wstring(read ? read : L""), name);
-        SysFreeString(read);
-        accessible->Release();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(Program, aWindowMissingOneOfItsControlsIsNotBuilt)
+{
+    // One control of each kind, the first made and the last.
+    for (const char *name :
+        { "txtVrefC", "txtPV", "btCC", "Label3", "Label42", "bolIc", "Image2" }) {
+        SCOPED_TRACE(name);
+        g_refusedId = win32::controlId(name);
+        const HHOOK hook = SetWindowsHookExW(WH_CBT, refuseControl, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        const bool built = win32::Frm317(GetModuleHandleW(nullptr), true).hwnd() != nullptr;
+        UnhookWindowsHookEx(hook);
+        EXPECT_FALSE(built);
+        // The caller says why and ends the program; the failed window ends no message loop.
+        MSG message;
+        EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
+    EXPECT_NE(win32::Frm317(GetModuleHandleW(nullptr), false).hwnd(), nullptr);
+}
+
+// A field on an edit of its own, whose parent hands the edit's EN_CHANGE to the field or keeps it.
+class LoneField
+{
+public:
+    explicit LoneField(bool handsOnChanges)
+        : m_handsOn(handsOnChanges)
+    {
+        WNDCLASSEXW parentClass {};
+        parentClass.cbSize = sizeof parentClass;
+        parentClass.lpfnWndProc = parentProc;
+        parentClass.hInstance = GetModuleHandleW(nullptr);
+        parentClass.lpszClassName = L"regler317.test.parent";
+        RegisterClassExW(&parentClass); // fails harmlessly once it exists
+        m_parent = CreateWindowExW(0, parentClass.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 200, 100,
+            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(m_parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_edit = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100,
+            20, m_parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        field = std::make_unique<win32::Field>(m_edit);
+    }
+    ~LoneField()
+    {
+        field.reset();
+        DestroyWindow(m_parent);
+    }
+    LoneField(const LoneField &) = delete;
+    LoneField &operator=(const LoneField &) = delete;
+
+    [[nodiscard]] HWND edit() const { return m_edit; }
+
+    std::unique_ptr<win32::Field> field;
+
+private:
+    static LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const auto *self = reinterpret_cast<LoneField *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self && message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && self->m_handsOn
+            && self->field)
+            self->field->editChanged();
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    bool m_handsOn;
+    HWND m_parent = nullptr;
+    HWND m_edit = nullptr;
+};
+
+// A program write raises the change itself, once, with the new text in place, whether the edit's
+// own EN_CHANGE comes through or not, and for an unchanged text too; the edit's EN_CHANGE of
+// another change raises it where the window hands it on.
+TEST(Field, raisesTheChangeOfAWriteItselfOnce)
+{
+    for (const bool handsOn : { true, false }) {
+        SCOPED_TRACE(handsOn ? "EN_CHANGE handed on" : "EN_CHANGE kept");
+        LoneField lone(handsOn);
+        std::vector<std::u16string> seen;
+        lone.field->setChangeHandler([&] { seen.push_back(lone.field->text()); });
+        for (const std::u16string_view text : { u"12", u"12", u"", u"" }) {
+            seen.clear();
+            lone.field->setText(text);
+            EXPECT_EQ(seen, std::vector<std::u16string> { std::u16string(text) });
+        }
+        seen.clear();
+        SendMessageW(lone.edit(), WM_CHAR, '5', 1);
+        EXPECT_EQ(seen.size(), handsOn ? 1u : 0u);
     }
 }
 

@@ -34,12 +34,8 @@ import time
 from PIL import Image, ImageChops, ImageGrab
 from Xlib import display as xdisplay
 
-HERE = pathlib.Path(__file__).resolve().parent
-# The X helpers the real-window tests share, and the reading of a program file's resources.
-sys.path.insert(0, str(HERE.parents[2] / "tools" / "testing"))
-sys.path.insert(0, str(HERE))
-import check_version_res  # noqa: E402
-from xsession import fail, start_openbox, start_xvfb, stop, wait_for  # noqa: E402
+import check_version_res
+from xsession import fail, start_openbox, start_xvfb, stop, wait_for
 
 CAPTION = "Installation von Regler 317"
 FOLDER = r"C:\Program Files\Regler 317"

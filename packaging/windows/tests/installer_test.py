@@ -22,9 +22,7 @@ import zipfile
 
 from Xlib import display as xdisplay
 
-# The X helpers the real-window tests share.
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testing"))
-from xsession import (  # noqa: E402
+from xsession import (
     CAPTION,
     fail,
     find_client,

@@ -1,11 +1,7 @@
-#include "frontends/qt/widgets.h"
+#include "frontends/qt/fields.h"
 
 #include <QKeyEvent>
-#include <QStyleFactory>
-#include <QStyleOption>
-#include <QWidget>
 #include <optional>
-#include <qdrawutil.h>
 
 namespace {
 
@@ -94,36 +90,6 @@ FlagLabel::FlagLabel(QWidget *parent)
     : QLabel(parent)
 { }
 
-std::u16string FlagLabel::Adapter::caption() const { return m_label.text().toStdU16String(); }
+std::u16string FlagLabel::caption() const { return text().toStdU16String(); }
 
-void FlagLabel::Adapter::setCaption(std::u16string_view caption)
-{
-    m_label.setText(toQString(caption));
-}
-
-bool NoMaximise::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::WindowStateChange) {
-        auto *window = qobject_cast<QWidget *>(watched);
-        // Queued: the state change that is being delivered must finish first.
-        if (window && window->windowState().testFlag(Qt::WindowMaximized))
-            QMetaObject::invokeMethod(window, "showNormal", Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-ColouredButtonStyle::ColouredButtonStyle()
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-{ }
-
-void ColouredButtonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
-    QPainter *painter, const QWidget *widget) const
-{
-    if (element == PE_PanelButtonCommand) {
-        const bool sunken = option->state & (State_Sunken | State_On);
-        const QBrush fill = option->palette.brush(QPalette::Button);
-        qDrawWinButton(painter, option->rect, option->palette, sunken, &fill);
-        return;
-    }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-}
+void FlagLabel::setCaption(std::u16string_view caption) { setText(toQString(caption)); }

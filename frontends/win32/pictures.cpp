@@ -1,0 +1,63 @@
+#include "frontends/win32/pictures.h"
+
+#include "frontends/win32/resources.h"
+
+namespace win32 {
+
+namespace {
+
+Bitmap loadBitmap(HINSTANCE instance, int id)
+{
+    return Bitmap(static_cast<HBITMAP>(
+        LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+} // namespace
+
+HBITMAP Pictures::of(layout::Picture picture) const
+{
+    if (picture == layout::Picture::ConstantVoltage)
+        return constantVoltage.get();
+    return picture == layout::Picture::ConstantCurrent ? constantCurrent.get() : nullptr;
+}
+
+Pictures loadPictures(HINSTANCE instance, UINT dpi)
+{
+    const bool dense = dpi > USER_DEFAULT_SCREEN_DPI;
+    return { loadBitmap(instance, dense ? IDB_CONSTANT_VOLTAGE_2X : IDB_CONSTANT_VOLTAGE),
+        loadBitmap(instance, dense ? IDB_CONSTANT_CURRENT_2X : IDB_CONSTANT_CURRENT) };
+}
+
+void drawPicture(const DRAWITEMSTRUCT &item, HBITMAP bitmap)
+{
+    BITMAP info {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info))
+        return;
+    const RECT &box = item.rcItem;
+    const HDC memory = CreateCompatibleDC(item.hDC);
+    if (!memory)
+        return;
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    if (info.bmWidth == width && info.bmHeight == height) {
+        BitBlt(item.hDC, box.left, box.top, width, height, memory, 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(item.hDC, HALFTONE);
+        SetBrushOrgEx(item.hDC, 0, 0, nullptr);
+        StretchBlt(item.hDC, box.left, box.top, width, height, memory, 0, 0, info.bmWidth,
+            info.bmHeight, SRCCOPY);
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+Icon loadIcon(HINSTANCE instance, WPARAM which, UINT dpi)
+{
+    const bool big = which == ICON_BIG;
+    const int width = GetSystemMetricsForDpi(big ? SM_CXICON : SM_CXSMICON, dpi);
+    const int height = GetSystemMetricsForDpi(big ? SM_CYICON : SM_CYSMICON, dpi);
+    return Icon(static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, width, height, 0)));
+}
+
+} // namespace win32

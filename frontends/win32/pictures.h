@@ -1,0 +1,36 @@
+#pragma once
+
+// The circuit pictures and the program's icon, embedded as resources (resources.h, baked at build
+// time by bake_images.py from the drawings in layout/images).
+
+#include "frontends/win32/gdi.h"
+#include "layout/layout.h"
+
+#include <windows.h>
+
+namespace win32 {
+
+struct Pictures
+{
+    Bitmap constantVoltage, constantCurrent;
+
+    // Both pictures loaded.
+    [[nodiscard]] bool complete() const { return constantVoltage && constantCurrent; }
+    // The bitmap of a picture of the table, or nullptr.
+    [[nodiscard]] HBITMAP of(layout::Picture picture) const;
+};
+
+// The pictures for a screen of dpi: the 1x drawings at 96 dpi, the 2x drawings on denser screens.
+// A member is empty where its resource is missing.
+[[nodiscard]] Pictures loadPictures(HINSTANCE instance, UINT dpi);
+
+// Draws a picture into its owner-drawn box: at its natural size, or its 2x drawing brought to the
+// box on screens between.
+void drawPicture(const DRAWITEMSTRUCT &item, HBITMAP bitmap);
+
+// The program's icon, ICON_BIG or ICON_SMALL, at the size Windows draws it at that density, or an
+// empty holder where the resource is missing. The .ico holds the sizes of 96, 120, 144 and 192
+// dpi, which thus come as drawn; for other densities Windows scales the nearest picture.
+[[nodiscard]] Icon loadIcon(HINSTANCE instance, WPARAM which, UINT dpi);
+
+} // namespace win32
