@@ -97,17 +97,21 @@ MAIN_BLOCK = _main_block()
 class Site:
     """The folder of the built page, served on 127.0.0.1 from a thread while in a with block.
     The files named in held are answered only after release(), to see the page before they
-    arrive."""
+    arrive; those named in replaced (name: path) are answered with another file."""
 
-    def __init__(self, root, held=()):
+    def __init__(self, root, held=(), replaced=None):
         gate = self.gate = threading.Event()
         held = {"/" + name for name in held}
+        replaced = {"/" + name: path for name, path in (replaced or {}).items()}
 
         class Handler(serve.Handler):
             def do_GET(self):
                 if self.path.split("?")[0] in held:
                     gate.wait(PATIENCE)
                 super().do_GET()
+
+            def translate_path(self, path):
+                return replaced.get(path.split("?")[0]) or super().translate_path(path)
 
             def log_message(self, *args):
                 pass
