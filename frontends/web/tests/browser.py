@@ -140,9 +140,10 @@ class Site:
 
 class Browser:
     """Headless Chromium with a profile of its own, its viewport the window's size unless told
-    otherwise; in a with block it is closed and its profile removed at the end."""
+    otherwise, with more command-line arguments if given; in a with block it is closed and its
+    profile removed at the end."""
 
-    def __init__(self, width=WINDOW_WIDTH, height=WINDOW_HEIGHT, scale=1):
+    def __init__(self, width=WINDOW_WIDTH, height=WINDOW_HEIGHT, scale=1, arguments=()):
         self.profile = tempfile.mkdtemp(prefix="regler317-chromium-")
         options = Options()
         options.binary_location = CHROMIUM
@@ -156,6 +157,7 @@ class Browser:
             "--disable-sync",
             f"--user-data-dir={self.profile}",
             f"--window-size={width},{height}",
+            *arguments,
         ):
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -176,10 +178,14 @@ class Browser:
         )
 
     def close(self):
+        """Ends the browser, once, and removes its profile."""
+        if self.profile is None:
+            return
         try:
             self.driver.quit()
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
+            self.profile = None
 
     def __enter__(self):
         return self
