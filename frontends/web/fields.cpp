@@ -6,10 +6,6 @@
 
 namespace {
 
-// The page's one function: shows text in the element kTextControls[control].
-extern "C" WEB_IMPORT("page", "setText") void pageSetText(
-    int control, const char16_t *text, std::size_t units);
-
 void show(int index, std::u16string_view text) { pageSetText(index, text.data(), text.size()); }
 
 // The table's texts are ASCII (start texts and the flags' "0").
