@@ -243,7 +243,7 @@ def size(site):
         print(f"| {name} | {raw} | {packed} |")
     print(f"| all {len(rows)} files | {total} | {total_gz} |")
     module = next(r for r in rows if r[0] == "regler317.wasm")
-    print(f"module gzipped: {module[2] / 1024:.1f} KiB; goal at most 100 KB")
+    print(f"module gzipped: {module[2] / 1000:.1f} KB; goal at most 100 KB")
 
 
 # What each block of keys types: digits and Backspace, which the filter passes, into fields of
