@@ -3,24 +3,27 @@
 one is fair: a bare page with the same 77 elements at the same places (13 text fields, 2
 buttons, 60 labels, 2 empty pictures) in the browser's default faces, no script, no web font,
 nothing else. Both are served from 127.0.0.1 by the README's server (frontends/web/serve.py),
-with the two headers that isolate a page (Cross-Origin-Opener-Policy and -Embedder-Policy), so
-that performance.now() counts in microseconds rather than tenths of milliseconds.
+keeping its connections open as static servers do, with the two headers that isolate a page
+(Cross-Origin-Opener-Policy and -Embedder-Policy), so that performance.now() counts in
+microseconds rather than tenths of milliseconds.
 
   paint    first contentful paint of the page and of the floor, interleaved in each round (the
            order alternating), each a first visit (the browser's cache off, the offline worker
-           bypassed); the ratio is taken per round. Also when the page's calculators were
-           attached (the window no longer busy).
+           bypassed), or with --repeat a repeat visit (the page from its offline copy, the floor
+           from the browser's cache); the ratio is taken per round. Also when the page's
+           calculators were attached (the window no longer busy).
   size     the module and every file of the page: bytes, gzip -9 and what gzip gives in all.
   keys     keystroke to updated fields: typed with real key events into the page and into the
            floor, in blocks that alternate between them; per key, the time from the keydown to
            the end of the input event's handling (the page's handler has run the calculators and
-           written the fields; the floor has only its text). Keys that the filter passes, so that
-           both pages take the same keys.
+           written the fields; the floor has only its text), and from the edit's beforeinput (the
+           browser's own work between the key's two events left out). Keys that the filter
+           passes, so that both pages take the same keys.
   typing   a long typing run on the page alone: digits and Backspace into every input field, a
            clear button clicked between, with the page's JS heap (after a garbage collection)
            and the module's memory at its start and end.
 
-usage: bench/web.py SITE paint [-n ROUNDS] | size | keys [-n KEYS] | typing [-n KEYS]
+usage: bench/web.py SITE paint [-n ROUNDS] [--repeat] | size | keys [-n KEYS] | typing [-n KEYS]
        (SITE: the built page, build/web/frontends/web/site)
 """
 
@@ -189,12 +192,21 @@ def quantiles(values):
     return statistics.median(ordered), ordered[min(len(ordered) - 1, int(0.99 * len(ordered)))]
 
 
-def paint(site, rounds):
+def paint(site, rounds, repeat):
     fcp = {"floor": [], "page": []}
     attached = []
     with Served(site) as served, browser() as b:
-        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        b.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        if repeat:
+            # The page from its offline copy, the floor from the browser's cache (revalidated).
+            load(b, served.page, True)
+            b.wait(
+                lambda: b.script("return !!navigator.serviceWorker.controller"),
+                "the page's worker never took over",
+            )
+            load(b, served.floor, False)
+        else:
+            b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+            b.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         load(b, served.page, True)  # once unrecorded, to warm the browser up
         for r in range(rounds):
             order = ["floor", "page"] if r % 2 == 0 else ["page", "floor"]
@@ -209,7 +221,12 @@ def paint(site, rounds):
                 if name == "page":
                     attached.append(b.script("return bench.attached"))
     ratios = [p / f for p, f in zip(fcp["page"], fcp["floor"])]
-    print(f"first contentful paint, {rounds} rounds, first visits (no cache, no worker):")
+    visits = (
+        "repeat visits (the page from its offline copy, the floor from the browser's cache)"
+        if repeat
+        else "first visits (no cache, no offline copy)"
+    )
+    print(f"first contentful paint, {rounds} rounds, {visits}:")
     print("| what | median ms | min ms | max ms |")
     print("|---|---:|---:|---:|")
     for name, values in [("floor", fcp["floor"]), ("page", fcp["page"])]:
@@ -328,15 +345,19 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("site")
     sub = parser.add_subparsers(dest="benchmark", required=True)
-    sub.add_parser("paint").add_argument("-n", type=int, default=41, dest="count")
+    paint_args = sub.add_parser("paint")
+    paint_args.add_argument("-n", type=int, default=41, dest="count")
+    paint_args.add_argument("--repeat", action="store_true")
     sub.add_parser("size")
     sub.add_parser("keys").add_argument("-n", type=int, default=4000, dest="count")
     sub.add_parser("typing").add_argument("-n", type=int, default=30000, dest="count")
     args = parser.parse_args()
     if args.benchmark == "size":
         size(args.site)
+    elif args.benchmark == "paint":
+        paint(args.site, args.count, args.repeat)
     else:
-        {"paint": paint, "keys": keys, "typing": typing}[args.benchmark](args.site, args.count)
+        {"keys": keys, "typing": typing}[args.benchmark](args.site, args.count)
 
 
 if __name__ == "__main__":
