@@ -41,8 +41,31 @@ web_packages=(
   fonttools python3-fonttools python3-brotli
 )
 # Testing it: Debian's Chromium, headless, through its driver with Debian's Selenium; nothing
-# downloads a browser.
-web_test_packages=(chromium chromium-driver python3-selenium)
+# downloads a browser. Node.js with npm for the npm tools below. Debian's npm comes with Debian's
+# nodejs; where a nodejs of another source brings its own npm, Debian's would conflict with it.
+web_test_packages=(chromium chromium-driver python3-selenium nodejs)
+if ! command -v npm >/dev/null 2>&1; then
+  web_test_packages+=(npm)
+fi
+
+# The npm tools of the tests (tools/node: ESLint, axe-core), at the exact versions of its
+# package-lock.json, installed with npm ci into build/node, again only when the lock changes. The
+# packages come from npm's cache there when they can (npm_config_cache names another).
+npm_tools() {
+  [ "$1" = test ] || return 0
+  local root dir
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  dir=$root/build/node
+  if cmp -s "$root/tools/node/package-lock.json" "$dir/installed-lock.json"; then
+    return 0
+  fi
+  echo "regler317: installing the npm tools of the tests into build/node with npm ci (once)"
+  mkdir -p "$dir"
+  cp "$root/tools/node/package.json" "$root/tools/node/package-lock.json" "$dir/"
+  (cd "$dir" && npm ci --ignore-scripts --prefer-offline --no-audit --no-fund \
+    --no-update-notifier --loglevel=error --cache "${npm_config_cache:-$dir/cache}" >/dev/null)
+  cp "$root/tools/node/package-lock.json" "$dir/installed-lock.json"
+}
 
 case ${1:-} in
   run)
@@ -77,6 +100,7 @@ for p in "${packages[@]}"; do
   grep -qx "$p installed" <<<"$installed" || missing+=("$p")
 done
 if ((${#missing[@]} == 0)) && ! $need_locale; then
+  npm_tools "$1"
   exit 0
 fi
 
@@ -117,3 +141,4 @@ if $need_locale; then
   "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   "${as_root[@]}" locale-gen >/dev/null
 fi
+npm_tools "$1"

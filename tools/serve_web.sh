@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 # shellcheck source=tools/as_user.sh
 . tools/as_user.sh
 tools/deps.sh web
-[ -f build/web/build.ninja ] || cmake --preset web >/dev/null
+# Configured here first, without the tests, whose browser deps.sh web does not install; test.sh
+# configures them in.
+[ -f build/web/build.ninja ] || cmake --preset web -DBUILD_TESTING=OFF >/dev/null
 cmake --build --preset web --target page | { grep -v '^ninja: no work to do' || true; }
 exec /usr/bin/python3 frontends/web/serve.py build/web/frontends/web/site "${1:-8317}"

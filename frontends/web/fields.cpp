@@ -1,12 +1,10 @@
 #include "frontends/web/fields.h"
 
+#include "frontends/web/module.h"
+
 #include <cstddef>
 
 namespace {
-
-// The page's one function: shows text in the element kTextControls[control].
-extern "C" __attribute__((import_module("page"), import_name("setText"))) void pageSetText(
-    int control, const char16_t *text, std::size_t units);
 
 void show(int index, std::u16string_view text) { pageSetText(index, text.data(), text.size()); }
 

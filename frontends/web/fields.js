@@ -82,9 +82,10 @@ export class Field {
     this.edited();
   }
 
-  // A program write: the text, the caret at its end, and no history, as on the desktop.
+  // A program write: the text, the caret at its end, and no history, as on the desktop. The
+  // same text again leaves the element alone, as the browser would leave its caret.
   show(text) {
-    this.element.value = text;
+    if (this.element.value !== text) this.element.value = text;
     this.undone = [];
     this.redone = [];
     this.run = null;

@@ -36,13 +36,12 @@ std::string pageMarkup(const Build &build)
         "<meta name=\"theme-color\"" + attribute("content", hexColour(layout::kBackColour)) + ">\n";
     html += "<title>" + caption + "</title>\n";
     html += "<link rel=\"stylesheet\" href=\"frm317.css\">\n";
-    // Everything the first view and the calculators need is asked for at once.
+    // What the first view needs is asked for at once, the faces with the style sheet. The
+    // calculators are not preloaded: asked for as early, they would compete with the first view
+    // (the first paint came half as late again), and keys typed before they are there wait.
     for (const std::string &face : { build.faces.bold, build.faces.regular })
         html += "<link rel=\"preload\" as=\"font\" type=\"font/woff2\" crossorigin"
             + attribute("href", face) + ">\n";
-    html += "<link rel=\"preload\" as=\"fetch\" crossorigin href=\"regler317.wasm\">\n";
-    html += "<link rel=\"modulepreload\" href=\"frm317.js\">\n";
-    html += "<link rel=\"modulepreload\" href=\"fields.js\">\n";
     html += "<script type=\"module\" src=\"main.js\"></script>\n";
     html += "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n";
     html += iconLinks(build.icons);

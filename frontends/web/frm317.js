@@ -67,6 +67,7 @@ export class Frm317 {
   showText(control, text) {
     const target = this.controls[control];
     if (target instanceof Field) target.show(text);
+    else if (target.firstChild) target.firstChild.data = text; // a flag: its text node
     else target.textContent = text;
   }
 

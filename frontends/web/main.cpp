@@ -4,6 +4,7 @@
 
 #include "calc/groups.h"
 #include "frontends/web/fields.h"
+#include "frontends/web/module.h"
 #include "layout/layout.h"
 
 #include <array>
@@ -61,51 +62,50 @@ std::u16string g_buffer; // where the page writes a text it hands in
 
 } // namespace
 
+web::Field *web::fieldAt(int control) { return g_form ? g_form->field(control) : nullptr; }
+
 extern "C" {
 
 // Builds the form on the page's start texts. Called once, before anything else.
-__attribute__((export_name("start"))) void start()
+WEB_EXPORT("start") void start()
 {
     if (!g_form)
         g_form = new Form();
 }
 
 // How many fields and flags there are, and the name of each, as ASCII in the module's memory.
-__attribute__((export_name("controlCount"))) int controlCount() { return kCount; }
-__attribute__((export_name("controlName"))) const char *controlName(int control)
+WEB_EXPORT("controlCount") int controlCount() { return kCount; }
+WEB_EXPORT("controlName") const char *controlName(int control)
 {
     return web::kTextControls.at(control).data();
 }
-__attribute__((export_name("controlNameLength"))) std::size_t controlNameLength(int control)
+WEB_EXPORT("controlNameLength") std::size_t controlNameLength(int control)
 {
     return web::kTextControls.at(control).size();
 }
 
 // A place for units UTF-16 code units of text that the page hands in next.
-__attribute__((export_name("textBuffer"))) char16_t *textBuffer(std::size_t units)
+WEB_EXPORT("textBuffer") char16_t *textBuffer(std::size_t units)
 {
     g_buffer.resize(units);
     return g_buffer.data();
 }
 
 // The user changed a field's text to the first units code units of the text buffer.
-__attribute__((export_name("userEdit"))) void userEdit(int control, std::size_t units)
+WEB_EXPORT("userEdit") void userEdit(int control, std::size_t units)
 {
     if (web::Field *field = g_form->field(control))
         field->userEdit(std::u16string_view(g_buffer).substr(0, units));
 }
 
 // A character typed into a field, before it reaches the text: its code, or 0 to drop it.
-__attribute__((export_name("keyPress"))) int keyPress(int control, int code)
+WEB_EXPORT("keyPress") int keyPress(int control, int code)
 {
     const web::Field *field = g_form->field(control);
     return field ? field->raiseKeyPress(static_cast<std::int16_t>(code)) : 0;
 }
 
-__attribute__((export_name("btC_Click"))) void btC_Click() { g_form->groups().voltage.btC_Click(); }
-__attribute__((export_name("btCC_Click"))) void btCC_Click()
-{
-    g_form->groups().current.btCC_Click();
-}
+WEB_EXPORT("btC_Click") void btC_Click() { g_form->groups().voltage.btC_Click(); }
+WEB_EXPORT("btCC_Click") void btCC_Click() { g_form->groups().current.btCC_Click(); }
 
 } // extern "C"

@@ -29,7 +29,12 @@ self.addEventListener("activate", (event) => {
   );
 });
 
-// Cache first; only what the cache lacks goes to the server, and nothing new is stored.
+// Cache first, from this version's cache alone (an older one may still be there until this
+// worker is activated); only what it lacks goes to the server, and nothing new is stored.
 self.addEventListener("fetch", (event) => {
-  event.respondWith(caches.match(event.request).then((cached) => cached ?? fetch(event.request)));
+  event.respondWith(
+    caches
+      .match(event.request, { cacheName: CACHE })
+      .then((cached) => cached ?? fetch(event.request)),
+  );
 });

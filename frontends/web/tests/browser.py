@@ -5,6 +5,9 @@ Nothing here downloads anything: the browser and its driver are Debian's (/usr/b
 /usr/bin/chromedriver), and the browser is told not to reach out on its own.
 """
 
+import dataclasses
+import json
+import os
 import shutil
 import tempfile
 import threading
@@ -12,9 +15,6 @@ import threading
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 import serve  # frontends/web/serve.py, the server of the serve command
@@ -27,39 +27,89 @@ PATIENCE = 30
 # The window at 96 dpi, in CSS pixels.
 WINDOW_WIDTH, WINDOW_HEIGHT = 473, 277
 
-# The keys of the behaviour table by name. A name with "+" holds modifiers before its key.
+
+@dataclasses.dataclass(frozen=True)
+class Key:
+    """A key of the keyboard as Chromium's input takes it (Input.dispatchKeyEvent)."""
+
+    key: str  # the DOM key
+    code: str = ""  # the DOM code of the key's place, "" for none
+    windows: int = 0  # the Windows key code, 0 for none
+    text: str | None = None  # the text it types; None for none
+    keypad: bool = False
+    shift: bool = False
+
+
+# The keys of the behaviour table by name. The keypad's decimal key as a US keyboard sends it,
+# with "." (the page makes it a comma).
 KEYS = {
-    "Backspace": Keys.BACKSPACE,
-    "Delete": Keys.DELETE,
-    "Enter": Keys.RETURN,
-    "KeypadEnter": Keys.ENTER,
-    "Escape": Keys.ESCAPE,
-    "Tab": Keys.TAB,
-    "Home": Keys.HOME,
-    "End": Keys.END,
-    "Left": Keys.LEFT,
-    "Right": Keys.RIGHT,
-    "Space": Keys.SPACE,
-    "KeypadDecimal": Keys.DECIMAL,
-    "Keypad5": Keys.NUMPAD5,
+    "Backspace": Key("Backspace", "Backspace", 8),
+    "Delete": Key("Delete", "Delete", 46),
+    "Enter": Key("Enter", "Enter", 13, "\r"),
+    "KeypadEnter": Key("Enter", "NumpadEnter", 13, "\r", keypad=True),
+    "Escape": Key("Escape", "Escape", 27),
+    "Tab": Key("Tab", "Tab", 9),
+    "Home": Key("Home", "Home", 36),
+    "End": Key("End", "End", 35),
+    "Left": Key("ArrowLeft", "ArrowLeft", 37),
+    "Right": Key("ArrowRight", "ArrowRight", 39),
+    "Space": Key(" ", "Space", 32, " "),
+    "KeypadDecimal": Key(".", "NumpadDecimal", 110, ".", keypad=True),
+    "Keypad5": Key("5", "Numpad5", 101, "5", keypad=True),
 }
-MODIFIERS = {"Ctrl": Keys.CONTROL, "Shift": Keys.SHIFT, "Alt": Keys.ALT}
+# Modifiers by name, with their bit in Input.dispatchKeyEvent.
+MODIFIERS = {"Alt": 1, "Ctrl": 2, "Shift": 8}
+
+
+def _main_block():
+    """The characters of a US keyboard's main block, each as its key, Shift held where needed."""
+    keys = {" ": KEYS["Space"]}
+    rows = [
+        ("`1234567890-=", "~!@#$%^&*()_+"),
+        ("qwertyuiop[]\\", "QWERTYUIOP{}|"),
+        ("asdfghjkl;'", 'ASDFGHJKL:"'),
+        ("zxcvbnm,./", "ZXCVBNM<>?"),
+    ]
+    named = {
+        "`": ("Backquote", 192), "-": ("Minus", 189), "=": ("Equal", 187),
+        "[": ("BracketLeft", 219), "]": ("BracketRight", 221), "\\": ("Backslash", 220),
+        ";": ("Semicolon", 186), "'": ("Quote", 222), ",": ("Comma", 188),
+        ".": ("Period", 190), "/": ("Slash", 191),
+    }  # fmt: skip
+    for plain, shifted in rows:
+        for base, upper in zip(plain, shifted):
+            if base.isdigit():
+                code, windows = f"Digit{base}", ord(base)
+            elif base.isalpha():
+                code, windows = f"Key{base.upper()}", ord(base.upper())
+            else:
+                code, windows = named[base]
+            keys[base] = Key(base, code, windows, base)
+            keys[upper] = Key(upper, code, windows, upper, shift=True)
+    return keys
+
+
+MAIN_BLOCK = _main_block()
 
 
 class Site:
     """The folder of the built page, served on 127.0.0.1 from a thread while in a with block.
     The files named in held are answered only after release(), to see the page before they
-    arrive."""
+    arrive; those named in replaced (name: path) are answered with another file."""
 
-    def __init__(self, root, held=()):
+    def __init__(self, root, held=(), replaced=None):
         gate = self.gate = threading.Event()
         held = {"/" + name for name in held}
+        replaced = {"/" + name: path for name, path in (replaced or {}).items()}
 
         class Handler(serve.Handler):
             def do_GET(self):
                 if self.path.split("?")[0] in held:
                     gate.wait(PATIENCE)
                 super().do_GET()
+
+            def translate_path(self, path):
+                return replaced.get(path.split("?")[0]) or super().translate_path(path)
 
             def log_message(self, *args):
                 pass
@@ -88,9 +138,10 @@ class Site:
 
 class Browser:
     """Headless Chromium with a profile of its own, its viewport the window's size unless told
-    otherwise; in a with block it is closed and its profile removed at the end."""
+    otherwise, with more command-line arguments if given; in a with block it is closed and its
+    profile removed at the end."""
 
-    def __init__(self, width=WINDOW_WIDTH, height=WINDOW_HEIGHT, scale=1):
+    def __init__(self, width=WINDOW_WIDTH, height=WINDOW_HEIGHT, scale=1, arguments=()):
         self.profile = tempfile.mkdtemp(prefix="regler317-chromium-")
         options = Options()
         options.binary_location = CHROMIUM
@@ -104,6 +155,7 @@ class Browser:
             "--disable-sync",
             f"--user-data-dir={self.profile}",
             f"--window-size={width},{height}",
+            *arguments,
         ):
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -124,10 +176,14 @@ class Browser:
         )
 
     def close(self):
+        """Ends the browser, once, and removes its profile."""
+        if self.profile is None:
+            return
         try:
             self.driver.quit()
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
+            self.profile = None
 
     def __enter__(self):
         return self
@@ -160,61 +216,125 @@ class Browser:
         )
 
     def text(self, name):
-        return self.script("return document.getElementById(arguments[0]).value", name)
+        return self.texts()[name]
 
     def texts(self):
-        """Every field's text by its name."""
+        """Every field's text by its name, exactly (a lone surrogate too: JSON.stringify writes it
+        as an escape, where the driver's own transfer of strings would replace it)."""
+        return json.loads(
+            self.script(
+                "return JSON.stringify(Object.fromEntries([...document.querySelectorAll("
+                "'#frm317 input')].map((e) => [e.id, e.value])))"
+            )
+        )
+
+    def flags(self):
+        """The captions of the hidden flags by their names."""
         return self.script(
-            "return Object.fromEntries([...document.querySelectorAll('#frm317 input')]"
-            ".map((e) => [e.id, e.value]))"
+            "return Object.fromEntries([...document.querySelectorAll('#frm317 [hidden]')]"
+            ".map((e) => [e.id, e.textContent]))"
         )
 
     def focused(self):
-        """The name of the control with the keyboard focus, "" for none."""
-        return self.script("return document.activeElement?.id ?? ''")
+        """The name of the window's control with the keyboard focus, "" for none."""
+        return self.script(
+            "const e = document.activeElement;"
+            "return e?.matches('#frm317 > input, #frm317 > button') ? e.id : ''"
+        )
 
     def focus(self, name):
         """Gives the control the focus, as a program would."""
         self.script("document.getElementById(arguments[0]).focus()", name)
 
     def click(self, name):
-        """A click of the primary mouse button in the middle of the control."""
-        self.driver.find_element(By.ID, name).click()
+        """A click of the primary mouse button in the middle of the control, as the mouse gives
+        it; fails if something else lies there."""
+        x, y, hit = self.script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "const x = r.left + r.width / 2, y = r.top + r.height / 2;"
+            "return [x, y, document.elementFromPoint(x, y)?.id ?? '']",
+            name,
+        )
+        if hit != name:
+            raise AssertionError(f"the middle of {name} shows {hit or 'nothing of the window'}")
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            event = {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1}
+            if kind == "mouseMoved":
+                event.update(button="none", clickCount=0)
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", event)
+
+    def key(self, key, modifiers=0):
+        """Presses and releases key with the modifiers' bits (MODIFIERS)."""
+        if key.shift:
+            modifiers |= MODIFIERS["Shift"]
+        event = {
+            "key": key.key,
+            "code": key.code,
+            "windowsVirtualKeyCode": key.windows,
+            "modifiers": modifiers,
+            "location": 3 if key.keypad else 0,
+        }
+        if key.text is None:
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **event})
+        else:
+            down = {"type": "keyDown", "text": key.text, "unmodifiedText": key.text, **event}
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", down)
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **event})
 
     def type(self, text):
-        """Types each character of text as a key of the keyboard into the focused control."""
-        ActionChains(self.driver).send_keys(text).perform()
+        """Types each character of text (each code point) as one key of the keyboard into the
+        focused control: a character of a US keyboard's main block with its key, any other as
+        the text of a key without a code, as a keyboard layout or a compose sequence gives it."""
+        for character in text:
+            if character in MAIN_BLOCK:
+                self.key(MAIN_BLOCK[character])
+            else:
+                printable = character.isprintable()
+                self.key(Key(character if printable else "Unidentified", text=character))
 
     def press(self, name):
-        """Presses one key by its behaviour-table name, with modifiers, e.g. "Ctrl+A"."""
+        """Presses one key by its behaviour-table name, with modifiers, e.g. "Ctrl+A"; raises
+        ValueError for a name it does not know."""
         *modifiers, key = name.split("+")
+        bits = 0
+        for modifier in modifiers:
+            if modifier not in MODIFIERS:
+                raise ValueError(f"no key named {name!r}")
+            bits |= MODIFIERS[modifier]
         if key in KEYS:
             key = KEYS[key]
-        elif len(key) == 1:
-            key = key.lower()
+        elif len(key) == 1 and key.isascii() and key.isalpha() and key.isupper() and modifiers:
+            # A letter with Ctrl or Alt: the letter's key, typing it as a keyboard would (the
+            # page must not take it).
+            key = MAIN_BLOCK[key.lower()]
         else:
             raise ValueError(f"no key named {name!r}")
-        chain = ActionChains(self.driver)
-        for modifier in modifiers:
-            chain.key_down(MODIFIERS[modifier])
-        chain.send_keys(key)
-        for modifier in reversed(modifiers):
-            chain.key_up(MODIFIERS[modifier])
-        chain.perform()
+        self.key(key, bits)
 
     def set_clipboard(self, text):
         """Puts text on the clipboard as plain text, as another program would."""
         self._allow_clipboard()
-        self.driver.execute_async_script(
-            "navigator.clipboard.writeText(arguments[0]).then(arguments[1], arguments[1])", text
+        error = self.driver.execute_async_script(
+            "const done = arguments[1];"
+            "navigator.clipboard.writeText(JSON.parse(arguments[0]))"
+            ".then(() => done(null), (e) => done(String(e)))",
+            json.dumps(text),
         )
+        if error:
+            raise AssertionError(f"cannot write the clipboard: {error}")
 
     def clipboard(self):
         """The clipboard's plain text."""
         self._allow_clipboard()
-        return self.driver.execute_async_script(
-            "navigator.clipboard.readText().then(arguments[0], () => arguments[0](null))"
+        result = self.driver.execute_async_script(
+            "const done = arguments[0];"
+            "navigator.clipboard.readText().then((t) => done(JSON.stringify(t)),"
+            " (e) => done(JSON.stringify({error: String(e)})))"
         )
+        text = json.loads(result)
+        if isinstance(text, dict):
+            raise AssertionError(f"cannot read the clipboard: {text['error']}")
+        return text
 
     def _allow_clipboard(self):
         origin = self.script("return location.origin")
