@@ -39,9 +39,10 @@ import tempfile
 import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "frontends", "web", "tests"))
+for folder in ("frontends/web/tests", "frontends/web"):
+    sys.path.insert(0, os.path.join(HERE, "..", folder))
 from browser import Browser  # noqa: E402
-import serve  # noqa: E402  (made importable by browser)
+import serve  # noqa: E402
 
 # Kept from the start of every page: when the window stops being busy, and the module's exports.
 WATCH = """

@@ -4,7 +4,8 @@
 #   regler317_<version>_amd64.deb             the Debian package
 #   regler317-<version>-win64-setup.exe       the Windows installer
 #   regler317-<version>-win64-portable.zip    the Windows program alone, with its licence
-#   SHA256SUMS                                the checksums of the three
+#   regler317-<version>-web.zip               the web page's files, with its licence
+#   SHA256SUMS                                the checksums of the four
 #
 # The sources are the last commit's (git archive), built in build/release-tree; every date in
 # the files is the last commit's (SOURCE_DATE_EPOCH), so that a second run gives the same files.
@@ -43,9 +44,14 @@ echo "== Windows: the installer and the portable zip =="
 (cd "$src" && cmake --build --preset windows-release)
 (cd "$src/build/windows-release" && cpack -G "NSIS;ZIP" -B "$work/windows")
 
+echo "== Web: the page's zip =="
+(cd "$src" && cmake --preset web -DBUILD_TESTING=OFF >/dev/null)
+(cd "$src" && cmake --build --preset web --target page_zip)
+
 rm -rf "$out"
 mkdir -p "$out"
 cp "$work"/deb/*.deb "$work"/windows/*.exe "$work"/windows/*.zip "$out/"
+cp "$src"/build/web/frontends/web/*-web.zip "$out/"
 (
   cd "$out"
   sha256sum -- *.deb *.exe *.zip >SHA256SUMS

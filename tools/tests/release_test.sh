@@ -27,6 +27,7 @@ dist=$scratch/dist1
 arch=$(dpkg --print-architecture)
 # In the C locale's order: ls sorts by the locale's collation.
 expected="SHA256SUMS
+regler317-$version-web.zip
 regler317-$version-win64-portable.zip
 regler317-$version-win64-setup.exe
 regler317_${version}_$arch.deb"
@@ -36,13 +37,17 @@ $files
 expected:
 $expected"
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
-[ "$(wc -l <"$dist/SHA256SUMS")" -eq 3 ] || fail "SHA256SUMS does not name three files"
+[ "$(wc -l <"$dist/SHA256SUMS")" -eq 4 ] || fail "SHA256SUMS does not name four files"
 
 [ "$(dpkg-deb --field "$dist/regler317_${version}_$arch.deb" Version)" = "$version" ] ||
   fail "the .deb's version is not $version"
 zip_files=$(unzip -Z1 "$dist/regler317-$version-win64-portable.zip" | LC_ALL=C sort)
 [ "$zip_files" = "regler317-$version-win64-portable/LICENSE.txt
 regler317-$version-win64-portable/regler317.exe" ] || fail "the zip holds: $zip_files"
+web_files=$(unzip -Z1 "$dist/regler317-$version-web.zip")
+for file in index.html regler317.wasm offline.js LICENSE.txt fonts/LICENCE.txt; do
+  grep -qx "regler317-$version-web/$file" <<<"$web_files" || fail "the web zip lacks $file"
+done
 head -c 2 "$dist/regler317-$version-win64-setup.exe" | grep -q MZ || fail "the installer is no program"
 
 for file in $expected; do
