@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building and running need (once), builds the program (release) when something
 # changed, and starts it. When the build fails it stops with the build's status and starts
 # nothing, not even a program of an earlier build.

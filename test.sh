@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building and testing need (once), builds everything and runs the whole suite
 # headless: first in the normal (hardened) build, then again with AddressSanitizer and
 # UndefinedBehaviorSanitizer, which also runs the fuzzers for a short fixed number of inputs and

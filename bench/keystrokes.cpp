@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Types through the real window on the offscreen platform and times each keystroke from the key
 // event to the end of its repaint: the keystroke filter, the recalculation and the painting of
 // what changed. The same keystrokes go into a floor in the same run, in alternating rounds

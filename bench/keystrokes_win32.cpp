@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Types through the real Win32 window and times each keystroke from the key's messages to the end
 // of its repaint: the keystroke filter, the recalculation and the painting of what changed. The
 // key arrives as the message loop would deliver it (WM_KEYDOWN, WM_CHAR, WM_KEYUP to the focused

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/recorder.h"
 
 #include "calc/form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the keystroke benchmarks' floors replay: the writes that the program's window makes into

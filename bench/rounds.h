@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The figures of the keystroke benchmarks. Each case (typing into a group, a clear button) is

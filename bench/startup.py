@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Start-up of desktop programs side by side: time from exec to the first drawn frame, and peak
 memory, for several programs interleaved in one run on one private Xvfb display with openbox.
 

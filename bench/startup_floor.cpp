@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's own floor for start-up: a bare Qt Widgets window with as many plain child widgets
 // as the program's window (13 line edits, 60 labels, 2 buttons, 2 empty labels for the pictures)
 // at the same places, and nothing else. The start-up benchmark compares the program against it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 floor for start-up: a bare window with as many plain controls as the program's window
 // (13 edits, 60 static labels, 2 push buttons, 2 empty statics for the pictures) at the same
 // places at 96 dpi, with the system's font, and nothing else: no fonts of its own, no pictures, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the keystroke benchmarks type into each group, the same on every front end. Each script

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Benchmarks of the web page in Debian's headless Chromium, each against the page's floor where
 one is fair: a bare page with the same 77 elements at the same places (13 text fields, 2
 buttons, 60 labels, 2 empty pictures) in the browser's default faces, no script, no web font,

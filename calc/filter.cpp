@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/filter.h"
 
 namespace calc {

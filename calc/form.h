@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the calculators need of the window: text fields and flag labels, nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/groups.h"
 
 #include "calc/filter.h"

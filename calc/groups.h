@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The two calculator groups of the window. Each owns nothing: its values live in the fields'

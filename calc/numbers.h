@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Field text <-> double. The decimal separator is always the comma and the minus sign the ASCII

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler and linker defaults, set on each of the project's own targets rather than globally, so
 # that they reach neither imported nor third-party targets. Every target calls
 # regler317_defaults(target).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Who the program is, in one place: its name, its version texts and the strings of its version
 # record, for the front ends, the Windows version record, the Linux desktop files and the packages.
 

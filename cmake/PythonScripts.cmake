@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The project's Python: Debian's python3, whose python3-* packages (PIL, Xlib, Selenium, fontTools)
 # the build steps and the tests use; another python3 may come first on PATH.
 set(PYTHON /usr/bin/python3)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest for the project's unit tests. Debian's libgtest-dev brings the library for Linux and
 # its sources; a cross build compiles those sources with its own compiler.
 

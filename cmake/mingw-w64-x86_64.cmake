@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with Debian's mingw-w64. The -posix compilers, whose C++ runtime
 # has std::thread and friends; the program links it statically (cmake/BuildDefaults.cmake).
 set(CMAKE_SYSTEM_NAME Windows)

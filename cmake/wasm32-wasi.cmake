@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build of the calculators for the web page: WebAssembly with Debian's clang 22, its lld and
 # its wasm32 C and C++ libraries (libc++-22-dev-wasm32, wasi-libc), which live under /usr in the
 # directories of the target "wasm32-wasi". clang 22 calls that target name deprecated in favour of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window frm317 as data: every control with its kind, name, place and size in twips, font,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by run.sh and test.sh: they run as the user who owns the checkout, so that the build
 # folder stays theirs; deps.sh asks sudo for apt-get alone.

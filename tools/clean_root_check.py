@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The project as a new user meets it, in a clean Debian 12 root (debootstrap minbase): nothing
 but apt, no compiler, no Qt. Slow (package downloads), so it is not part of ./test.sh.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian 12 packages the project needs, in one list of three parts: what building and running
 # the program takes (run.sh), what the tests add (test.sh), the Windows build under Wine
 # among them, and what the web page takes (tools/serve_web.sh; test.sh too). Installs what is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs regler317 below a prefix without a package: the program, its desktop entry, AppStream
 # metainfo, icons, manual page, changelog and copyright file.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034 # MANIFEST and as_root serve the scripts that source this
 # Sourced by tools/install.sh and tools/uninstall.sh.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release of the committed tree, from scratch, and writes into dist/:
 #
 #   regler317_<version>_amd64.deb             the Debian package

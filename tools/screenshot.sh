@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Saves screenshots of the program's window, framed by openbox under Xvfb, for the README:
 # screenshot.png at 96 dpi and screenshot@2x.png at scale factor 2. Builds the release program
 # first (as ./run.sh does), unless --build-dir names another configured build to take it from.

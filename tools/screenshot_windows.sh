@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Saves a screenshot of the Windows program's window under Wine, framed by openbox under Xvfb,
 # for the README: screenshot-windows.png at 96 dpi. Builds the program in the Windows build
 # (windows preset) first, unless --build-dir names another configured Windows build to take it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the web page (configured once, afterwards only what changed) and serves it on
 # 127.0.0.1, printing its address; Ctrl+C stops it. Installs what building it needs first (once).
 # usage: tools/serve_web.sh [PORT]   (default 8317; 0 takes a free port)

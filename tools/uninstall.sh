@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Removes what tools/install.sh installed below a prefix: the files its manifest lists, then the
 # folders the install made, each once it is empty. Uses sudo only when the prefix is not the
 # user's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A recording stand-in for the window: fields and flags that log every write, indented by how

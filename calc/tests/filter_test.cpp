@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/filter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/tests/fake_form.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/contract/behaviour.h"
 
 #include "frontends/contract/json.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window's behaviour as a table of rows (behaviour.json, the same file the web page's runner

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What every front end's window must do the same way, over a small driver that each front end's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the behaviour table into a C++ source as an array of its bytes, so that the programs
 # that run it carry it with them. cmake -DINPUT=behaviour.json -DOUTPUT=file.cpp -P embed.cmake
 file(READ ${INPUT} hex HEX)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A small JSON reader for the behaviour table: standard C++ only. Strings come out as UTF-16,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/qt/accessibility.h"
 
 #include "frontends/qt/fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window as assistive technology sees it: every control but the hidden flags, which hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The application-wide settings the window is drawn with, for the program, its tests and its

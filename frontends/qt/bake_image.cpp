@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build step: decodes a picture file into the form that the program embeds, so that start-up
 // neither loads an image plugin nor decodes anything: a binary PPM, which baked::load reads back
 // and every image tool opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Pictures decoded at build time (see bake_image.cpp) and read back from the resources.

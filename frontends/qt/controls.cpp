@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/qt/controls.h"
 
 #include "frontends/qt/fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Builds every control of the layout table as a child widget of the window, named as in the

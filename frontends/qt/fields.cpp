@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/qt/fields.h"
 
 #include <QKeyEvent>

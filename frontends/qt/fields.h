@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Qt side of the calculators' form: a line edit and a hidden label that implement

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/qt/frm317.h"
 
 #include "calc/groups.h"

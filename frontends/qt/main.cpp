@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/qt/application.h"
 #include "frontends/qt/frm317.h"
 

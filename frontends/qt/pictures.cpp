@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/qt/pictures.h"
 
 #include "frontends/qt/baked_image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The drawn pictures and the icon, decoded at build time and embedded (see bake_image.cpp).

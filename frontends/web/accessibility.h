@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The page as assistive technology sees it, from the layout table: every field, button and

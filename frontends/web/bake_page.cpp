@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the page from the layout table at build time: index.html, frm317.css and
 // manifest.webmanifest into the site's folder, and every text the page draws into a file for the
 // font subsetting. Runs on the build machine, compiled by its own compiler.

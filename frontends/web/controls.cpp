@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/web/controls.h"
 
 #include "frontends/web/accessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Every control of the layout table as an element of the page, named as in the table, with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/web/fields.h"
 
 #include "frontends/web/module.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The module's side of the calculators' form: the page's text fields and hidden flags, each the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's text fields as the calculators see them: which edits are typed characters for the
 // keystroke filter, the field's text going to the core after a user's edit and coming from it
 // after a program write, and undo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/web/fonts.h"
 
 #include "frontends/web/markup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The page's fonts, from the faces and sizes the layout table names. The page ships its own face

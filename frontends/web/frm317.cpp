@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/web/frm317.h"
 
 #include "frontends/web/controls.h"

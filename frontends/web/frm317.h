@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The page that is the window frm317: its head (caption, icon, fonts, script, security policy)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window frm317 on the page: every event of its fields and buttons passed on, like a window
 // procedure. A typed character goes to the keystroke filter, a user's edit and a click to the
 // calculators, and the calculators' writes come back through showText before their call returns.

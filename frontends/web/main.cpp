@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's exports, the page's way into the calculators: the page reports a user's edit, a
 // typed character or a click, the calculators run, and their writes reach the page through its
 // setText before the call returns.

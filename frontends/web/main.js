@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's start: the window takes the keystrokes at once, the calculators (regler317.wasm)
 // are loaded and attached, and the worker that keeps the page for offline use is registered.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The web manifest, which lets a browser install the page as a program of its own.

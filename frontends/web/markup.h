@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Writing HTML and CSS from the table's texts and measures, for the page's build tool.

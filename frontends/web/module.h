@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the module meets the page: the functions it gives the page's script, by name, and the one

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes offline.js, which the page's service worker reads: the list of the page's files and a
 # version that changes with any of them, which names the worker's cache.
 # usage: cmake -DSITE=DIR -DFILES=a|b|c -DVERSION=1.00 -DOUT=FILE -P offline.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/web/pictures.h"
 
 #include "frontends/web/markup.h"

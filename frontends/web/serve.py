@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Serves the page's folder on 127.0.0.1 and prints its address; Ctrl+C stops it.
 
 usage: serve.py SITE [PORT]   (PORT 0 takes a free one; default 8317)

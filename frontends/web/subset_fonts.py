@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The page's faces: Liberation Sans (Debian's fonts-liberation2, Arial's metrics) cut down to
 the characters the page can show and stored as WOFF2, with the licence beside them.
 

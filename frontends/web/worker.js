@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's service worker: keeps every file of the page in a cache named after the build, so
 // that the page loads and computes without its server. The build writes the version and the list
 // of files into offline.js.

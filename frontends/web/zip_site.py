@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Packs the built page into the release's zip: the site's files, as the build declares them,
 under one folder of the zip's name, with the program's licence beside the page, every file and
 folder in name order with the same date and modes, so that the same page gives the same zip byte

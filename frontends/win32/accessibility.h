@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Names for assistive technology: each control's name as a screen reader says it, set on the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Build step: the drawings of layout/images as the Windows program and its installer embed them.
 
 Each JPEG becomes a 24-bit BMP of the decoded pixels (PIL decodes them exactly as the Linux

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/win32/controls.h"
 
 #include "frontends/win32/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Builds the controls of the layout table as child windows of the window: each of its kind, at its

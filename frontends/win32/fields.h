@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Win32 side of the calculators' form: an EDIT control that implements calc::TextField and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window's fonts, from the faces and sizes the layout table names, at a density.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/win32/frm317.h"
 
 #include "calc/groups.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Owners of GDI objects and icons: each deletes its object when it goes or is replaced.

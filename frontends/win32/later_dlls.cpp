@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/win32/later_dlls.h"
 
 #include <objbase.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // comctl32 (subclassing, tooltips) and ole32 (COM, for the accessible names), loaded once the

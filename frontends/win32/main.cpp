@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // regler317.exe: builds the window, shows it and runs the message loop until it is closed. The
 // program reads no command line. Where the window cannot be built, it says so and ends with exit
 // code 1.

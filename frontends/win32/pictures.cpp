@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/win32/pictures.h"
 
 #include "frontends/win32/resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Resource ids of the Windows program, for the resource scripts and the C++ code alike.

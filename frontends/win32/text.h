@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Text at the Win32 boundary. wchar_t is UTF-16 on Windows like the core's char16_t, so the two

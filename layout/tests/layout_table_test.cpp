@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window table on its own: what the compiler can check is checked at compile time; the
 // places are compared with the drawing's absolute numbers, never with the table's own offsets.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the calculator's circuit pictures, its icon and the installer's picture into the folder
 // given as the only argument. The results are committed in layout/images; rerun regenerate.sh
 // after changing anything here (the suite checks that the committed files are what it draws).

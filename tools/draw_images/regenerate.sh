@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Rebuilds draw_images in a throwaway folder and redraws the pictures, the icons and the
 # installer's picture: into layout/images/, or into the folder given as the only argument.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ESLint's rules for the web page's own scripts (frontends/web/*.js), run by the suite's
 // javascript_lint_test: the recommended rules and a few that keep plain script plain.
 import { createRequire } from "node:module";

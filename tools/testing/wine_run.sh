@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a Windows program under Wine in a prefix of its own, made on first use: the emulator of
 # the Windows build's tests and the launcher of its real-window tests and benchmarks.
 #

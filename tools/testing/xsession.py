@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the real-window tests share: a private Xvfb with openbox, waiting with a timeout, and the
 checks that both programs' windows must pass alike."""
 

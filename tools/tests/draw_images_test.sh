@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Redraws every picture with tools/draw_images/regenerate.sh into a scratch folder and checks that
 # layout/images holds exactly what the drawing program draws, byte for byte: the committed
 # pictures always come from the drawing code.

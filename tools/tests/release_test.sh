@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The release command on a fresh clone of the last commit, twice: the files it writes carry the
 # version and the architecture in their names, SHA256SUMS matches them, the zip holds the program
 # and its licence, and the second run gives the same files byte for byte.

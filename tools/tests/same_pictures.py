@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Compares pictures of the window pixel for pixel: each NAME in NEW_DIR with the NAME in OLD_DIR.
 
 usage: same_pictures.py OLD_DIR NEW_DIR NAME...

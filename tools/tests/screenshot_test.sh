@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A screenshot script as the developer runs it, into a scratch folder and with the program of
 # this build: it must end well, and its pictures must be the README's in docs/ pixel for pixel
 # (the window is the same), but for the blinking caret (see same_pictures.py). So a change to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The setup scripts as a plain user sees them: deps.sh with packages missing, once without sudo
 # (it says what to run as root and changes nothing), once with sudo (it says what it installs
 # and uses sudo for apt-get alone) and once as root (apt-get itself); run.sh started through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sequences of user actions on both groups of the fake form, with the invariants that hold after
 // every action by construction: flags at rest, no recalculation nested in another, each group
 // confined to its own fields, clears that restore the start, and a dissipation that matches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keystroke filter on any code and any text: it passes the code or drops it, and passes
 // exactly digits, backspace and a comma into a non-empty text without one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field texts and written results: reading never does anything but give a finite double or
 // nothing, accepts exactly the grammar, and agrees with the C library; writing gives the written
 // grammar and reads back to the value.

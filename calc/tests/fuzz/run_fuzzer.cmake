@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs FUZZER over a fresh copy of SEEDS in WORK; any crash or failed check fails the test and
 # leaves its reproducer in ARTIFACTS.
 

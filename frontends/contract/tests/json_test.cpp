@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/contract/json.h"
 
 #include <gtest/gtest.h>

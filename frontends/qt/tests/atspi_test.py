@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The built program as a screen reader sees it: through AT-SPI, under Xvfb and openbox.
 
 Checks that every focusable control has a name of its own and every field names its unit, that

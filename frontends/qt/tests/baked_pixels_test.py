@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The pictures and the icon as the Linux program embeds them (decoded at build time by
 bake_image) are the pixels PIL decodes from the same files, which is what the Windows program
 embeds: both platforms show the same pixels.

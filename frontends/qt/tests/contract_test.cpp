@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt window against what every front end's window does: each row of the behaviour table and
 // each of the adapters' cases on a fresh window, on the offscreen platform (driver.h).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/qt/tests/driver.h"
 
 #include "frontends/qt/fields.h"

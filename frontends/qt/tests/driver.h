@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The contract's driver on the real Qt window on the offscreen platform: real key and mouse events

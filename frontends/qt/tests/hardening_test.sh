@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program carries the hardening of Debian's own packages.
 set -euo pipefail
 program=$1

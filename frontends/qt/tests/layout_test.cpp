@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's appearance by its controls' names, on the offscreen platform: the rules that catch
 // real faults in the layout (counts, sizes, rows, overlaps, fonts, tooltips), a few places taken
 // straight from the drawing, the focus order and the frame.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The built program as a user starts it.
 
 Without a display, and with a display it cannot reach, it says so in one plain German line and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt window's own parts through its real widgets on the offscreen platform: how its fields and
 // flags are set up, key events that only Qt's keyboard handling makes, and what a keystroke
 // repaints. What a user sees the window do is the behaviour table's (contract_test.cpp).

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The page as assistive technology and the keyboard meet it, in Debian's headless Chromium:
 every field, button and picture named as on the desktop and described by its tooltip, in the
 browser's own accessibility tree, with nothing else in it but the caption, the group headings

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """What only the page's field adapters show, the cases the desktop windows' adapters pass too: how
 often a field raises the calculators' change, and what the handler sees then. The page runs on
 a test build of its module (regler317_probe.wasm, served in its place), whose added exports watch

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The behaviour table (frontends/contract/behaviour.json) as the page's runner reads and runs it,
 in the format every front end's runner implements: rows of steps on a window as it starts, with
 every failed expectation reported by its step, what was expected and what was seen.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The page in Debian's headless Chromium against the behaviour table that the desktop windows
 run too: every row on a fresh page, with real key and mouse events and the browser's clipboard.
 Then the runner itself: it reports a wrong expectation with its step, and an unknown key or

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What every test of the page needs: the built page served on 127.0.0.1, Debian's Chromium
 started headless through its driver with a fresh profile, and real key events typed into it.
 
@@ -7,7 +8,6 @@ Nothing here downloads anything: the browser and its driver are Debian's (/usr/b
 
 import dataclasses
 import json
-import os
 import shutil
 import tempfile
 import threading

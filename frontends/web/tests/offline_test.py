@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The page without its server, in Debian's headless Chromium: after one visit it loads and
 computes with the server stopped for real (the README's server, ended; a page never visited
 does not load then, which an emulated offline mode would not show); a changed build served

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the adapter test adds to the module (regler317_probe.wasm, served in place of the page's
 // module).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the adapter test adds to the module (probe.cpp): it watches a field's change handler

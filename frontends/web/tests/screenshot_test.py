@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The page's 1x screenshot against the desktop window's: the page at the window's client size
 (473 x 277 CSS pixels at 96 dpi) in Debian's headless Chromium, and the client area of the Qt
 window in docs/screenshot.png, both as they start, the focus taken off the page's field (the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The README's command that builds the page and serves it: it prints the address on 127.0.0.1,
 serves the page and its module with the types a browser needs, and stops on Ctrl+C.
 

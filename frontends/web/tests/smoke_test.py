@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The page in Debian's headless Chromium: it starts as the window does, real keys typed into it
 compute, pastes pass unfiltered, undo stays with the field and recomputes, keys typed before the
 calculators are there are not lost, and its security policy blocks nothing of its own.

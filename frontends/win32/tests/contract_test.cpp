@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 window against what every front end's window does: each row of the behaviour table
 // and each of the adapters' cases on a fresh window, under Wine.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/win32/tests/driver.h"
 
 #include "frontends/win32/controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The contract's driver on the real Win32 window: keys and mouse clicks go in through SendInput

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 window's layout through its real controls under Wine: what it is made of and where
 // each thing stands, at 96 dpi and after a change to 192 dpi; its fonts, icons, pictures,
 // buttons, tooltips and accessible names from the table; resizing moves nothing and the frame

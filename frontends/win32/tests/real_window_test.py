@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The built Windows program in a real X window under Wine, Xvfb and openbox.
 
 Checks that the window maps with its caption and client size, that a screenshot shows the orange

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program as a user starts it, under Wine: its window appears with its caption, and
 // closing it ends the program with exit code 0. A copy of the program file that finds none of its
 // pictures cannot build its window: it says so in a message box and ends with exit code 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 window's own parts under Wine: how characters reach the keystroke filter, the field
 // adapter's change notification, a window that cannot be built, and the message loop. What a user
 // sees the window do is the behaviour table's (contract_test.cpp).

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Checks an installed regler317 below a prefix (e.g. DESTDIR/usr or an unpacked .deb).
 
 usage: check_installed.py PREFIX BUILT_BINARY IMAGES_DIR VERSION DESCRIPTION [--stripped]

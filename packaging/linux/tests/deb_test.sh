@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the .deb with CPack into a directory of its own, then checks its fields, its file list
 # and, unpacked, its files.
 # usage: deb_test.sh BUILD_DIR SCRATCH_DIR PACKAGE VERSION CHECKER CHECKER_ARGS...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Validates the desktop entry. desktop-file-validate exits 0 on warnings and hints, so any
 # output at all counts as a failure.
 set -euo pipefail

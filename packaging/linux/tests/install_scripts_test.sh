@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tools/install.sh and tools/uninstall.sh as a user runs them, with the program of this build:
 #  - into a new prefix two folders deep: the installed files pass the checker (and hold no
 #    package-only file), and the uninstall removes them and both folders it made;

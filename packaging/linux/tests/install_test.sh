@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch DESTDIR with prefix /usr and checks what lands there.
 # usage: install_test.sh BUILD_DIR SCRATCH_DIR CHECKER CHECKER_ARGS...
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Validates the AppStream metainfo offline. Errors, warnings and infos fail (--strict); only the
 # pedantic notes are let through.
 set -euo pipefail

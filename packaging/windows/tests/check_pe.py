@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The built program file as Windows loads it: a 64-bit GUI program that imports system DLLs
 only, may be placed anywhere in the 64-bit address space (ASLR with high entropy), never executes
 its data (NX), carries no symbol table and is at most a megabyte.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Reads the resources back from the built program file and checks its version record, icon and
 manifest.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The Windows installer's pages as a user sees them, under Wine on a private X display.
 
 Makes the installer with cpack, checks that its own icon is the program's (the drawn squares of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Looks at and works the installer's window from outside, as a user's tools would: finds the
 // top-level dialog whose caption contains the given text and, on the X display Wine draws on,
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The Windows installer and the portable zip as a user meets them, under Wine in a fresh prefix.
 
 Makes both with cpack in a folder of its own, then: the installer, run silently (/S), puts the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The page tool (bake_page) built for the build machine, under the sanitizers in their build:
 it writes the same page twice to the byte (the release's zip relies on it), with every control of
 the table once, a rule for the place of each, and a manifest whose icons are the given files at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's exports on the build machine, called as the page's script calls them (main.js):
 // texts handed in through the module's buffer, and every write of the calculators reaching the
 // page's setText, which records them here, before the call returns.
