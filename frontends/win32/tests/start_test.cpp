@@ -107,6 +107,16 @@ std::vector<std::wstring> staticTexts(HWND dialog)
     return texts;
 }
 
+// Whether the window is shown within the patience: a message box exists before its dialog
+// procedure has given it its texts, and is shown after.
+bool shownSoon(HWND hwnd)
+{
+    const ULONGLONG end = GetTickCount64() + kPatience;
+    while (!IsWindowVisible(hwnd) && GetTickCount64() < end)
+        Sleep(10);
+    return IsWindowVisible(hwnd) != FALSE;
+}
+
 // The program file as the build made it, as Windows names it (a Unix path names it on Wine's Z:
 // drive, which is the current one).
 std::wstring program() { return win32::wide(std::string_view(PROGRAM)); }
@@ -181,6 +191,7 @@ TEST(Start, withoutItsPicturesTheProgramSaysSoAndEnds)
     ASSERT_TRUE(launch.started());
     const HWND message = launch.window(L"#32770");
     ASSERT_NE(message, nullptr) << "no message box";
+    ASSERT_TRUE(shownSoon(message));
     EXPECT_EQ(win32::windowText(message), L"regler317");
     EXPECT_EQ(staticTexts(message),
         std::vector<std::wstring> { L"Das Fenster konnte nicht erstellt werden." });
