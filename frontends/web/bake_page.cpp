@@ -4,10 +4,10 @@
 // font subsetting. Runs on the build machine, compiled by its own compiler.
 //
 // usage: bake_page site=DIR texts=FILE description=TEXT densities=1|2 icons=PNG|PNG
-//                  bold=FILE regular=FILE
+//                  bold=FILE regular=FILE [style=FILE]
 // The densities are those of the pictures in the site's images/ folder, the icons' paths those of
 // their source files (copied to images/ under the same name), the faces' files relative to the
-// site.
+// site. The style sheet goes to style= where given (the build puts the faces into it there).
 
 #include "frontends/web/controls.h"
 #include "frontends/web/frm317.h"
@@ -83,7 +83,8 @@ int main(int argc, char **argv)
 
     const std::string &site = get("site");
     write(site + "/index.html", page::pageMarkup(build));
-    write(site + "/frm317.css", page::pageStyle(build));
+    const auto style = args.find("style");
+    write(style == args.end() ? site + "/frm317.css" : style->second, page::pageStyle(build));
     write(site + "/manifest.webmanifest", page::manifest(get("description"), build.icons));
     write(get("texts"), page::shownTexts());
     return EXIT_SUCCESS;

@@ -13,8 +13,9 @@ constexpr std::string_view kFallback = ", Arial, \"Liberation Sans\", sans-serif
 
 std::string face(std::string_view file, int weight)
 {
-    // The page is drawn once the faces are there (they are preloaded and, after the first visit,
-    // come from the page's cache), so that no text shows in a face of other metrics first.
+    // The build puts the faces into the style sheet as data (subset_fonts.py), so that they are
+    // there with it: no text shows in a face of other metrics first, and the first paint waits
+    // for no other file.
     return "@font-face { font-family: \"" + std::string(kFamily) + "\"; src: url(\""
         + std::string(file) + "\") format(\"woff2\"); font-weight: " + std::to_string(weight)
         + "; font-style: normal; font-display: block; }\n";

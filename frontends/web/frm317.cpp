@@ -10,10 +10,11 @@ namespace page {
 namespace {
 
 // The page's own files and nothing else: no inline script or style, no other host. The module is
-// compiled from the page's own file ('wasm-unsafe-eval').
+// compiled from the page's own file ('wasm-unsafe-eval'); the faces come inside the page's style
+// sheet, as data.
 constexpr std::string_view kSecurityPolicy =
     "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-    "img-src 'self'; font-src 'self'; connect-src 'self'; manifest-src 'self'; "
+    "img-src 'self'; font-src 'self' data:; connect-src 'self'; manifest-src 'self'; "
     "worker-src 'self'; base-uri 'none'; form-action 'none'";
 
 std::string rgb(layout::Rgb colour)
@@ -37,12 +38,9 @@ std::string pageMarkup(const Build &build)
         "<meta name=\"theme-color\"" + attribute("content", hexColour(layout::kBackColour)) + ">\n";
     html += "<title>" + caption + "</title>\n";
     html += "<link rel=\"stylesheet\" href=\"frm317.css\">\n";
-    // What the first view needs is asked for at once, the faces with the style sheet. The
-    // calculators are not preloaded: asked for as early, they would compete with the first view
-    // (the first paint came half as late again), and keys typed before they are there wait.
-    for (const std::string &face : { build.faces.bold, build.faces.regular })
-        html += "<link rel=\"preload\" as=\"font\" type=\"font/woff2\" crossorigin"
-            + attribute("href", face) + ">\n";
+    // The first view needs the style sheet alone, which holds the faces. The calculators are not
+    // preloaded: asked for as early, they would compete with the first view (the first paint came
+    // half as late again), and keys typed before they are there wait.
     html += "<script type=\"module\" src=\"main.js\"></script>\n";
     html += "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n";
     html += iconLinks(build.icons);
