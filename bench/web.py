@@ -307,40 +307,60 @@ def keys(site, count):
         print(f"from the {start}, the page adds {added:.1f} us at the median; goal at most 200 us")
 
 
-def memory(b):
+def memory(b, page):
+    """The JS heap in use after a garbage collection, and the page's module memory (0 for the
+    floor, which has none)."""
     b.driver.execute_cdp_cmd("HeapProfiler.enable", {})
     b.driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
     heap = b.driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
-    module = b.script("return bench.exports.memory.buffer.byteLength")
+    module = b.script("return bench.exports.memory.buffer.byteLength") if page else 0
     return heap["usedSize"], module
 
 
-def typing(site, count):
+def typing_run(b, url, page, count):
+    """Types count keys into url's fields the same way each time; the memory at the start, after
+    the first pass (first-use costs are in by then), at each quarter and at the end."""
     fields = "txtIadj txtR1 txtR2 txtVout txtILmax txtVin txtVrefC txtR1C txtILC txtVinC txtVoutC"
     fields = fields.split()
-    with Served(site) as served, browser() as b:
-        load(b, served.page, True)
-        start = memory(b)
-        typed = 0
-        while typed < count:
-            for i, field in enumerate(fields):
-                b.focus(field)
-                b.press("End")
-                b.type("1234567890")
-                b.press("Backspace")
-                b.type(",5")
-                typed += 13
-                if i % 3 == 2:
-                    b.click("btC" if field in fields[:6] else "btCC")
-        end = memory(b)
-        texts = b.texts()
-    print(f"long typing run: {typed} keys, the clear buttons between")
-    print("| | start | end |")
-    print("|---|---:|---:|")
-    print(f"| JS heap used, KiB | {start[0] / 1024:.0f} | {end[0] / 1024:.0f} |")
-    print(f"| module memory, KiB | {start[1] / 1024:.0f} | {end[1] / 1024:.0f} |")
-    if not all(isinstance(t, str) for t in texts.values()):
+    marks = [count * q // 4 for q in (1, 2, 3)]
+    load(b, url, page)
+    seen = [("start", memory(b, page))]
+    typed = 0
+    while typed < count:
+        for i, field in enumerate(fields):
+            b.focus(field)
+            b.press("End")
+            b.type("1234567890")
+            b.press("Backspace")
+            b.type(",5")
+            typed += 13
+            if i % 3 == 2:
+                b.click("btC" if field in fields[:6] else "btCC")
+        if len(seen) == 1:
+            seen.append((f"after {typed} keys", memory(b, page)))
+        while marks and typed >= marks[0] and typed < count:
+            marks.pop(0)
+            seen.append((f"after {typed} keys", memory(b, page)))
+    seen.append((f"end, after {typed} keys", memory(b, page)))
+    if not all(isinstance(t, str) for t in b.texts().values()):
         sys.exit("web.py: the fields could not be read after the run")
+    return typed, seen
+
+
+def typing(site, count):
+    """The same long run on the floor and on the page, each in a browser of its own: what the
+    floor's heap gains is the browser's and the driver's (every script the driver runs stays in
+    the page's heap)."""
+    with Served(site) as served:
+        with browser() as b:
+            floor = typing_run(b, served.floor, False, count)
+        with browser() as b:
+            typed, seen = typing_run(b, served.page, True, count)
+    print(f"long typing run: {typed} keys, the clear buttons between; the floor the same keys")
+    print("| when | page JS heap used, KiB | floor JS heap used, KiB | module memory, KiB |")
+    print("|---|---:|---:|---:|")
+    for (when, (heap, module)), (_, (floor_heap, _)) in zip(seen, floor[1]):
+        print(f"| {when} | {heap / 1024:.0f} | {floor_heap / 1024:.0f} | {module / 1024:.0f} |")
 
 
 def main():
