@@ -16,9 +16,9 @@ import unittest
 
 from PIL import Image, ImageChops
 
-from browser import Browser, Site
+from browser import PageTest
 
-SITE = AXE = None
+AXE = None
 
 CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
 CV, CC = "Konstante Spannung", "Konstanter Strom"
@@ -79,17 +79,7 @@ def value(node, key):
     return node.get(key, {}).get("value")
 
 
-class Page(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(SITE).__enter__()
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.__exit__(None, None, None)
-
+class Page(PageTest):
     def setUp(self):
         self.browser.set_viewport(473, 277)
         self.browser.open(self.site.url)
@@ -250,6 +240,6 @@ class Page(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    SITE = sys.argv.pop(1)
+    PageTest.site_dir = sys.argv.pop(1)
     AXE = sys.argv.pop(1)
     unittest.main()

@@ -15,9 +15,8 @@ import unittest
 
 from PIL import Image
 
-from browser import Browser, Site
+from browser import PageTest
 
-SITE = PROBE = None
 
 # Kept from the start of every page: the module's exports, once the page has made its instance.
 CATCH_EXPORTS = """
@@ -62,19 +61,13 @@ switch (action) {
 """
 
 
-class Adapters(unittest.TestCase):
+class Adapters(PageTest):
     @classmethod
     def setUpClass(cls):
-        cls.site = Site(SITE, replaced={"regler317.wasm": PROBE}).__enter__()
-        cls.browser = Browser()
+        super().setUpClass()
         cls.browser.driver.execute_cdp_cmd(
             "Page.addScriptToEvaluateOnNewDocument", {"source": CATCH_EXPORTS}
         )
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.__exit__(None, None, None)
 
     def setUp(self):
         b = self.browser
@@ -207,6 +200,6 @@ class Adapters(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    SITE = sys.argv.pop(1)
-    PROBE = sys.argv.pop(1)
+    PageTest.site_dir = sys.argv.pop(1)
+    PageTest.replaced = {"regler317.wasm": sys.argv.pop(1)}
     unittest.main()

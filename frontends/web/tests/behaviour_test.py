@@ -13,23 +13,13 @@ import sys
 import unittest
 
 from behaviour_table import read_table, run_row
-from browser import Browser, Site
+from browser import PageTest
 
-SITE = TABLE = None
+TABLE = None
 
 
-class Page(unittest.TestCase):
+class Page(PageTest):
     """One browser for all rows; each row on a fresh load of the page."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(SITE).__enter__()
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.__exit__(None, None, None)
 
     def run_steps(self, steps):
         b = self.browser
@@ -89,7 +79,7 @@ class Runner(Page):
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    SITE = sys.argv.pop(1)
+    PageTest.site_dir = sys.argv.pop(1)
     TABLE = sys.argv.pop(1)
     with open(TABLE, encoding="utf-8") as table:
         rows = read_table(table.read())

@@ -11,6 +11,7 @@ import json
 import shutil
 import tempfile
 import threading
+import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
@@ -350,3 +351,22 @@ class Browser:
 
     def policy_violations(self):
         return self.script("return window.policyViolations")
+
+
+class PageTest(unittest.TestCase):
+    """Tests of the built page in one browser: the page's folder (site_dir, which the test's
+    main sets) is served for all the tests of a class, with the files of replaced (name: path)
+    answered by others."""
+
+    site_dir = None
+    replaced = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(cls.site_dir, replaced=cls.replaced).__enter__()
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.__exit__(None, None, None)

@@ -10,9 +10,8 @@ usage: smoke_test.py SITE   (the built page's folder)
 import sys
 import unittest
 
-from browser import Browser, Site
+from browser import Browser, PageTest, Site
 
-SITE = None
 
 # The window as it starts: three start texts, every other field empty, the focus in txtVrefC.
 START_TEXTS = {"txtIadj": "50", "txtR1": "240", "txtVrefC": "1,25"}
@@ -22,18 +21,8 @@ FIELDS = (
 ).split()
 
 
-class Page(unittest.TestCase):
+class Page(PageTest):
     """The page served as it is built, one fresh load per test."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(SITE).__enter__()
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.__exit__(None, None, None)
 
     def setUp(self):
         self.browser.open(self.site.url)
@@ -122,7 +111,7 @@ class BeforeTheCalculators(unittest.TestCase):
     """The page with its module held back by the server: the window is there, and takes keys."""
 
     def test_keys_typed_before_the_calculators_are_there_are_not_lost(self):
-        with Site(SITE, held=["regler317.wasm"]) as site, Browser() as b:
+        with Site(PageTest.site_dir, held=["regler317.wasm"]) as site, Browser() as b:
             b.open(site.url)
             b.wait(lambda: b.focused() == "txtVrefC", "the window never took the focus")
             b.click("txtR2")
@@ -141,5 +130,5 @@ class BeforeTheCalculators(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    SITE = sys.argv.pop(1)
+    PageTest.site_dir = sys.argv.pop(1)
     unittest.main()
