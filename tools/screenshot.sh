@@ -9,29 +9,9 @@
 # usage: tools/screenshot.sh [--build-dir DIR] [OUTPUT_DIR]    (default: docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=tools/as_user.sh
-. tools/as_user.sh
-build_dir=
-if [ "${1:-}" = --build-dir ]; then
-  build_dir=${2:?usage: $0 [--build-dir DIR] [OUTPUT_DIR]}
-  shift 2
-fi
-out=$(realpath -m "${1:-docs}")
-if [ -z "$build_dir" ]; then
-  build_dir=build/release
-  # Xvfb, openbox and Debian's python3 with X and image modules are test tools.
-  tools/deps.sh test
-  if [ ! -f build/release/build.ninja ]; then
-    echo "regler317: configuring the release build (once)"
-    cmake --preset release >/dev/null
-  fi
-fi
-echo "regler317: building the program"
-cmake --build "$build_dir" --target regler317 | { grep -v '^ninja: no work to do' || true; }
-mkdir -p "$out"
+# shellcheck source=tools/screenshot_build.sh
+. tools/screenshot_build.sh release "the program" "$@"
 check=frontends/qt/tests/real_window_test.py
-# The test imports the X helpers of tools/testing.
-export PYTHONPATH=tools/testing
 for scale in 1 2; do
   name=screenshot.png
   [ "$scale" = 1 ] || name=screenshot@${scale}x.png

@@ -9,27 +9,8 @@
 # usage: tools/screenshot_windows.sh [--build-dir DIR] [OUTPUT_DIR]    (default: docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The test imports the X helpers of tools/testing.
-export PYTHONPATH=tools/testing
-# shellcheck source=tools/as_user.sh
-. tools/as_user.sh
-build_dir=
-if [ "${1:-}" = --build-dir ]; then
-  build_dir=${2:?usage: $0 [--build-dir DIR] [OUTPUT_DIR]}
-  shift 2
-fi
-out=$(realpath -m "${1:-docs}")
-if [ -z "$build_dir" ]; then
-  build_dir=build/windows
-  tools/deps.sh test
-  if [ ! -f build/windows/build.ninja ]; then
-    echo "regler317: configuring the Windows build (once)"
-    cmake --preset windows >/dev/null
-  fi
-fi
-echo "regler317: building the Windows program"
-cmake --build "$build_dir" --target regler317 | { grep -v '^ninja: no work to do' || true; }
-mkdir -p "$out"
+# shellcheck source=tools/screenshot_build.sh
+. tools/screenshot_build.sh windows "the Windows program" "$@"
 echo "regler317: $out/screenshot-windows.png"
 /usr/bin/python3 frontends/win32/tests/real_window_test.py \
   tools/testing/wine_run.sh "$build_dir/wine/x11" "$build_dir/frontends/win32/regler317.exe" \
