@@ -288,24 +288,18 @@ int main(int argc, char **argv)
     // A round types each script once.
     auto typing = [&](const char *name, const auto &scripts) {
         bench::Case figures(name);
-        for (std::size_t round = 0; int(figures.program.micros.size()) < count; ++round) {
-            std::vector<Key> keys;
-            for (const bench::Script &script : scripts)
-                for (const char16_t *k = script.keys; *k; ++k)
-                    keys.push_back(key(script.field, *k));
-            if (bench::programFirst(round)) {
-                typeProgram(figures.program, keys);
-                typeFloor(figures.floor, keys);
-            } else {
-                typeFloor(figures.floor, keys);
-                typeProgram(figures.program, keys);
-            }
-            figures.endRound();
-            if (!sameTexts(program, floorWindow, recorder))
-                return false;
-        }
-        figures.print();
-        return true;
+        return figures.run(
+            count,
+            [&] {
+                std::vector<Key> keys;
+                for (const bench::Script &script : scripts)
+                    for (const char16_t *k = script.keys; *k; ++k)
+                        keys.push_back(key(script.field, *k));
+                return keys;
+            },
+            [&](const std::vector<Key> &keys) { typeProgram(figures.program, keys); },
+            [&](const std::vector<Key> &keys) { typeFloor(figures.floor, keys); },
+            [&] { return sameTexts(program, floorWindow, recorder); });
     };
 
     // A round clicks ten times, each time after typing something to clear.
@@ -316,21 +310,26 @@ int main(int argc, char **argv)
             window.findChild<QPushButton *>(QLatin1StringView(button), Qt::FindDirectChildrenOnly);
         auto *floorButton = floorWindow.findChild<QPushButton *>(
             QLatin1StringView(button), Qt::FindDirectChildrenOnly);
-        const int clicks = std::max(1, count / 10);
-        for (std::size_t round = 0; int(figures.program.micros.size()) < clicks; ++round) {
-            std::vector<std::pair<Key, std::vector<Write>>> steps;
-            for (int i = 0; i < kClicksPerRound; ++i) {
-                Key typed = key(field, u'7');
-                steps.emplace_back(std::move(typed), floorWindow.writes(recorder.click(button)));
-            }
-            auto programSide = [&] {
+        using Steps = std::vector<std::pair<Key, std::vector<Write>>>;
+        return figures.run(
+            std::max(1, count / 10),
+            [&] {
+                Steps steps;
+                for (int i = 0; i < kClicksPerRound; ++i) {
+                    Key typed = key(field, u'7');
+                    steps.emplace_back(
+                        std::move(typed), floorWindow.writes(recorder.click(button)));
+                }
+                return steps;
+            },
+            [&](const Steps &steps) {
                 for (const auto &[typed, writes] : steps) {
                     program.focus(typed.programField);
                     keyEvents(typed.programField, typed.key);
                     measure(program, figures.program, [&] { programButton->click(); });
                 }
-            };
-            auto floorSide = [&] {
+            },
+            [&](const Steps &steps) {
                 for (const auto &[typed, writes] : steps) {
                     floor.focus(typed.floorField);
                     typed.floorField->dropKeys = typed.dropped;
@@ -339,20 +338,8 @@ int main(int argc, char **argv)
                     floorWindow.pending = writes;
                     measure(floor, figures.floor, [&] { floorButton->click(); });
                 }
-            };
-            if (bench::programFirst(round)) {
-                programSide();
-                floorSide();
-            } else {
-                floorSide();
-                programSide();
-            }
-            figures.endRound();
-            if (!sameTexts(program, floorWindow, recorder))
-                return false;
-        }
-        figures.print();
-        return true;
+            },
+            [&] { return sameTexts(program, floorWindow, recorder); });
     };
 
     bench::Case::printHeader();

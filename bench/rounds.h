@@ -22,10 +22,38 @@ struct Side
     void add(double us, long long controls, long long area);
 };
 
+// Whether the program goes first in this round.
+[[nodiscard]] constexpr bool programFirst(std::size_t round) { return round % 2 == 0; }
+
 class Case
 {
 public:
     explicit Case(std::string name);
+
+    // Measures rounds until the program has taken count keystrokes: each round makes its steps
+    // (makeSteps()), gives them to both sides in the round's order, ends the round and asks
+    // whether both windows still show what they should (agree()). Prints the case's row and
+    // returns true, or returns false at the first round after which they do not agree.
+    template <typename MakeSteps, typename ProgramSide, typename FloorSide, typename Agree>
+    bool run(
+        int count, MakeSteps makeSteps, ProgramSide programSide, FloorSide floorSide, Agree agree)
+    {
+        for (std::size_t round = 0; int(program.micros.size()) < count; ++round) {
+            const auto steps = makeSteps();
+            if (programFirst(round)) {
+                programSide(steps);
+                floorSide(steps);
+            } else {
+                floorSide(steps);
+                programSide(steps);
+            }
+            endRound();
+            if (!agree())
+                return false;
+        }
+        print();
+        return true;
+    }
 
     Side program;
     Side floor;
@@ -47,8 +75,5 @@ private:
 
 // The q-quantile of the values, interpolated between neighbours; 0 for none.
 [[nodiscard]] double quantile(std::vector<double> values, double q);
-
-// Whether the program goes first in this round.
-[[nodiscard]] constexpr bool programFirst(std::size_t round) { return round % 2 == 0; }
 
 } // namespace bench
