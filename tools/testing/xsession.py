@@ -96,6 +96,15 @@ def stop(server, *processes):
     server.wait()
 
 
+def end_wine(prefix):
+    """Ends Wine's server and services of the prefix, which would outlive the display."""
+    subprocess.run(
+        ["wineserver", "-k"],
+        env=dict(os.environ, WINEPREFIX=os.path.realpath(prefix)),
+        stderr=subprocess.DEVNULL,
+    )
+
+
 def press(conn, keysym):
     """One key pressed and released on the X keyboard (XTest), for the window with the focus."""
     code = conn.keysym_to_keycode(keysym)

@@ -30,6 +30,7 @@ from xsession import (
     check_client_size,
     check_close_ends,
     check_icon_sizes,
+    end_wine,
     check_no_maximise,
     check_title_icon,
     fail,
@@ -164,12 +165,7 @@ def main():
         )
     finally:
         stop(server, program, wm)
-        # Wine's server and services for this prefix end with the display.
-        subprocess.run(
-            ["wineserver", "-k"],
-            env=dict(os.environ, WINEPREFIX=os.path.realpath(prefix)),
-            stderr=subprocess.DEVNULL,
-        )
+        end_wine(prefix)
 
 
 if __name__ == "__main__":

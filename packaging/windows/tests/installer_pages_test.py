@@ -36,7 +36,7 @@ from PIL import Image, ImageChops, ImageGrab
 from Xlib import display as xdisplay
 
 import check_version_res
-from xsession import fail, start_openbox, start_xvfb, stop, wait_for
+from xsession import end_wine, fail, start_openbox, start_xvfb, stop, wait_for
 
 CAPTION = "Installation von Regler 317"
 FOLDER = r"C:\Program Files\Regler 317"
@@ -287,11 +287,7 @@ def main():
         )
     finally:
         stop(server, process, wm)
-        subprocess.run(
-            ["wineserver", "-k"],
-            env=dict(os.environ, WINEPREFIX=os.path.realpath(prefix)),
-            stderr=subprocess.DEVNULL,
-        )
+        end_wine(prefix)
 
 
 if __name__ == "__main__":
