@@ -3,6 +3,8 @@
 // given as the only argument. The results are committed in layout/images; rerun regenerate.sh
 // after changing anything here (the suite checks that the committed files are what it draws).
 
+#include "layout/layout.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -20,14 +22,16 @@ namespace {
 
 const QColor ink(56, 29, 14);
 const QColor ground(254, 203, 153);
-constexpr QSize pictureSize(152, 114);
-constexpr QSize iconSize(70, 72);
+// The pictures' and the icon's sizes at 1x, and the window's colour, as the window's table has
+// them.
+constexpr QSize pictureSize(layout::kPictureWidth, layout::kPictureHeight);
+constexpr QSize iconSize(layout::kIconWidth, layout::kIconHeight);
 // The icon as square pictures: the sizes of the Windows .ico (16 to 64 and 256), of the icon
 // theme on Linux (16 to 512) and of the web page (192 and 512).
 constexpr std::array squareIconSides { 16, 20, 22, 24, 32, 40, 48, 64, 128, 192, 256, 512 };
 // The picture on the installer's welcome and finish pages, the size the installer shows it at.
 constexpr QSize wizardSize(164, 314);
-const QColor windowOrange(255, 192, 128);
+const QColor windowOrange(layout::kBackColour.r, layout::kBackColour.g, layout::kBackColour.b);
 constexpr qreal lineWidth = 2;
 constexpr qreal dotRadius = 2.5;
 constexpr qreal terminalRadius = 3;
