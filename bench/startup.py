@@ -138,6 +138,9 @@ class Watcher:
                 yield self.conn.next_event(), time.monotonic()
 
     def flat(self, window):
+        """Whether the window shows one flat colour; so does a window not yet on the screen."""
+        if window.get_attributes().map_state != X.IsViewable:
+            return True
         geometry = window.get_geometry()
         data = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
         return data.count(data[:4]) * 4 == len(data)
@@ -164,7 +167,9 @@ class Watcher:
                     candidates.add(event.window.id)
                     event.window.change_attributes(event_mask=X.StructureNotifyMask)
                     self.conn.sync()
-                    if event.window.get_attributes().map_state == X.IsViewable:
+                    # Mapped already, before its events were watched: a window manager maps
+                    # the window into its frame before the frame, so it may not be viewable yet.
+                    if event.window.get_attributes().map_state != X.IsUnmapped:
                         window = event.window
                 elif event.type == X.MapNotify and event.window.id in candidates:
                     window = event.window
