@@ -215,7 +215,9 @@ def main():
 
     server, name = start_xvfb()
     env = dict(os.environ, DISPLAY=name)
+    # The programs draw on that display, whatever platform the caller's environment names.
     env.pop("WAYLAND_DISPLAY", None)
+    env.pop("QT_QPA_PLATFORM", None)
     wm = None
     results = {program: [] for program, _ in programs}
     try:
