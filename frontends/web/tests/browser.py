@@ -16,6 +16,7 @@ import unittest
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common import utils
 from selenium.webdriver.support.ui import WebDriverWait
 
 import serve  # frontends/web/serve.py, the server of the serve command
@@ -137,6 +138,18 @@ class Site:
             self.stop()
 
 
+class LoopbackService(Service):
+    """Chromium's driver, reached at 127.0.0.1: Selenium would reach it at "localhost", which
+    resolves only where /etc/hosts names it (a system without the netbase package may not)."""
+
+    @property
+    def service_url(self):
+        return f"http://127.0.0.1:{self.port}"
+
+    def is_connectable(self):
+        return utils.is_connectable(self.port, "127.0.0.1")
+
+
 class Browser:
     """Headless Chromium with a profile of its own, its viewport the window's size unless told
     otherwise, with more command-line arguments if given; in a with block it is closed and its
@@ -148,6 +161,8 @@ class Browser:
         options.binary_location = CHROMIUM
         for argument in (
             "--headless=new",
+            # The driver talks to the browser through a pipe, not through a port on "localhost".
+            "--remote-debugging-pipe",
             "--no-sandbox",
             "--disable-gpu",
             "--no-first-run",
@@ -161,7 +176,7 @@ class Browser:
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         try:
-            self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+            self.driver = webdriver.Chrome(service=LoopbackService(CHROMEDRIVER), options=options)
         except BaseException:
             shutil.rmtree(self.profile, ignore_errors=True)
             raise
