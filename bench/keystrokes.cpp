@@ -289,21 +289,13 @@ int main(int argc, char **argv)
     auto typing = [&](const char *name, const auto &scripts) {
         bench::Case figures(name);
         return figures.run(
-            count,
-            [&] {
-                std::vector<Key> keys;
-                for (const bench::Script &script : scripts)
-                    for (const char16_t *k = script.keys; *k; ++k)
-                        keys.push_back(key(script.field, *k));
-                return keys;
-            },
+            count, [&] { return bench::scriptKeys(scripts, key); },
             [&](const std::vector<Key> &keys) { typeProgram(figures.program, keys); },
             [&](const std::vector<Key> &keys) { typeFloor(figures.floor, keys); },
             [&] { return sameTexts(program, floorWindow, recorder); });
     };
 
-    // A round clicks ten times, each time after typing something to clear.
-    constexpr int kClicksPerRound = 10;
+    // A round clicks the button after a key into the field, bench::kClicksPerRound times.
     auto clearing = [&](const char *name, const char *button, const char *field) {
         bench::Case figures(name);
         auto *programButton =
@@ -314,13 +306,8 @@ int main(int argc, char **argv)
         return figures.run(
             std::max(1, count / 10),
             [&] {
-                Steps steps;
-                for (int i = 0; i < kClicksPerRound; ++i) {
-                    Key typed = key(field, u'7');
-                    steps.emplace_back(
-                        std::move(typed), floorWindow.writes(recorder.click(button)));
-                }
-                return steps;
+                return bench::clearingSteps(field, button, key,
+                    [&](std::string_view b) { return floorWindow.writes(recorder.click(b)); });
             },
             [&](const Steps &steps) {
                 for (const auto &[typed, writes] : steps) {
@@ -342,10 +329,7 @@ int main(int argc, char **argv)
             [&] { return sameTexts(program, floorWindow, recorder); });
     };
 
-    bench::Case::printHeader();
-    if (!typing("constant voltage, typing", bench::kVoltageScripts)
-        || !typing("constant current, typing", bench::kCurrentScripts)
-        || !clearing("clear btC", "btC", "txtR2") || !clearing("clear btCC", "btCC", "txtR1C"))
+    if (!bench::runCases(typing, clearing))
         return 1;
     std::printf("\nwhole window repainted by a keystroke: %s; floor: %s\n",
         program.counter.wholeWindow ? "yes" : "no", floor.counter.wholeWindow ? "yes" : "no");

@@ -325,34 +325,21 @@ int main(int argc, char **argv)
     auto typing = [&](const char *name, const auto &scripts) {
         bench::Case figures(name);
         return figures.run(
-            count,
-            [&] {
-                std::vector<Key> keys;
-                for (const bench::Script &script : scripts)
-                    for (const char16_t *k = script.keys; *k; ++k)
-                        keys.push_back(key(script.field, *k));
-                return keys;
-            },
+            count, [&] { return bench::scriptKeys(scripts, key); },
             [&](const std::vector<Key> &keys) { typeProgram(figures.program, keys); },
             [&](const std::vector<Key> &keys) { typeFloor(figures.floor, keys); },
             [&] { return sameTexts(window, floorWindow, recorder); });
     };
 
-    // A round clicks ten times, each time after typing something to clear.
-    constexpr int kClicksPerRound = 10;
+    // A round clicks the button after a key into the field, bench::kClicksPerRound times.
     auto clearing = [&](const char *name, const char *button, const char *field) {
         bench::Case figures(name);
         using Steps = std::vector<std::pair<Key, std::vector<Write>>>;
         return figures.run(
             std::max(1, count / 10),
             [&] {
-                Steps steps;
-                for (int i = 0; i < kClicksPerRound; ++i) {
-                    Key typed = key(field, u'7');
-                    steps.emplace_back(
-                        std::move(typed), floorWindow.writes(recorder.click(button)));
-                }
-                return steps;
+                return bench::clearingSteps(field, button, key,
+                    [&](std::string_view b) { return floorWindow.writes(recorder.click(b)); });
             },
             [&](const Steps &steps) {
                 const HWND b = control(button);
@@ -376,10 +363,7 @@ int main(int argc, char **argv)
             [&] { return sameTexts(window, floorWindow, recorder); });
     };
 
-    bench::Case::printHeader();
-    if (!typing("constant voltage, typing", bench::kVoltageScripts)
-        || !typing("constant current, typing", bench::kCurrentScripts)
-        || !clearing("clear btC", "btC", "txtR2") || !clearing("clear btCC", "btCC", "txtR1C"))
+    if (!bench::runCases(typing, clearing))
         return 1;
     std::printf("\nblocks after which the window was no longer the active one: %d; floor: %d\n",
         program.activationsLost, floor.activationsLost);
