@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian 12 packages the project needs, in one list of three parts: what building and running
-# the program takes (run.sh), what the tests add (test.sh), the Windows build under Wine
-# among them, and what the web page takes (tools/serve_web.sh; test.sh too). Installs what is
-# missing and nothing else; as a plain user it asks sudo for apt-get and for nothing more.
+# The Debian packages the project needs, on Debian 12 and Debian 13, in one list of three parts:
+# what building and running the program takes (run.sh), what the tests add (test.sh), the Windows
+# build under Wine among them, and what the web page takes (tools/serve_web.sh; test.sh too).
+# Installs what is missing and nothing else; as a plain user it asks sudo for apt-get and for
+# nothing more. Where the two releases name a package differently, the release's own name is
+# taken (release_name below).
 #
 # usage: tools/deps.sh run|test|web
+#        tools/deps.sh --list run|test|web   (prints the list of this release, installs nothing)
 set -euo pipefail
+
+# The name this release gives a package that the releases name differently: the Liberation 2
+# faces are fonts-liberation2 on Debian 12 and fonts-liberation on Debian 13 (where
+# fonts-liberation2 is an empty transitional package).
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+release_name() {
+  case $1:$codename in
+    liberation:bookworm) echo fonts-liberation2 ;;
+    liberation:*) echo fonts-liberation ;;
+  esac
+}
 
 run_packages=(
   # build: compiler, CMake with Ninja, Qt Widgets
   g++ cmake ninja-build qt6-base-dev libgl-dev
   # run: Qt's platform plugins (xcb, offscreen) and the face with Arial's metrics
-  qt6-qpa-plugins fonts-liberation2 fontconfig
+  qt6-qpa-plugins "$(release_name liberation)" fontconfig
 )
 test_packages=(
   # unit tests, the German locale; git for the release command and its test
@@ -20,8 +34,9 @@ test_packages=(
   # real windows: a virtual X server, a window manager, its remote control, Debian's python3 with
   # X and image modules, and DejaVu for the check that captions fit in a face wider than Arial
   xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core
-  # the sanitizer and fuzzing build (clang with its runtimes), the hardening check
-  clang libclang-rt-14-dev devscripts
+  # the sanitizer and fuzzing build (clang with its runtimes, llvm's symbolizer for the
+  # sanitizers' reports), the hardening check
+  clang libclang-rt-dev llvm devscripts
   # packaging: the desktop entry and AppStream validators, dpkg-shlibdeps, lintian, and makensis
   # for the Windows installer
   desktop-file-utils appstream dpkg-dev lintian nsis
@@ -34,9 +49,9 @@ test_packages=(
   # format and lint checks of C++, shell and Python
   clang-format clang-tidy shfmt shellcheck black flake8
 )
-# The web page. Building it: clang 22 with its WebAssembly C++ library, from Debian 12's security
-# suite (installing libc++-22-dev-wasm32 removes the wasm32 packages of clang 14, which nothing
-# here uses), and fonttools with Brotli to cut the faces down to WOFF2.
+# The web page. Building it: clang 22 with its WebAssembly C++ library, from the release's
+# security suite (installing libc++-22-dev-wasm32 removes the wasm32 packages of the release's
+# default clang, which nothing here uses), and fonttools with Brotli to cut the faces down to WOFF2.
 web_packages=(
   clang-22 lld-22 libc++-22-dev-wasm32 libc++abi-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc
   fonttools python3-fonttools python3-brotli
@@ -68,6 +83,11 @@ npm_tools() {
   cp "$root/tools/node/package-lock.json" "$dir/installed-lock.json"
 }
 
+list=false
+if [ "${1:-}" = --list ]; then
+  list=true
+  shift
+fi
 case ${1:-} in
   run)
     purpose="building and running regler317"
@@ -83,10 +103,14 @@ case ${1:-} in
     packages=("${run_packages[@]}" "${web_packages[@]}")
     ;;
   *)
-    echo "usage: $0 run|test|web" >&2
+    echo "usage: $0 [--list] run|test|web" >&2
     exit 2
     ;;
 esac
+if $list; then
+  echo "${packages[*]}"
+  exit 0
+fi
 
 # The German locale is for the tests only.
 need_locale=false

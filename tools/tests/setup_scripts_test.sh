@@ -24,6 +24,8 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 
+# An earlier run leaves a build folder of mode 555 behind.
+[ ! -d "$scratch" ] || chmod -R u+w "$scratch"
 rm -rf "$scratch"
 mkdir -p "$scratch/bin" "$scratch/log"
 chmod 755 "$scratch" "$scratch/bin"
@@ -81,9 +83,8 @@ run_in() {
 }
 deps() { run_in "$source_dir" "$@" -- tools/deps.sh "$mode"; }
 
-run_list=$(sed -n '/^run_packages=(/,/^)/p' "$source_dir/tools/deps.sh" | grep -v '^ *#' |
-  grep -v '[()]' | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
-[ -n "$run_list" ] || fail "cannot read run_packages from deps.sh"
+run_list=$(bash "$source_dir/tools/deps.sh" --list run)
+[ -n "$run_list" ] || fail "deps.sh --list run names no packages"
 
 mode="run"
 without_sudo
