@@ -54,6 +54,13 @@ function(regler317_defaults target)
         target_compile_options(${target} PRIVATE
             $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>
             -fstack-protector-strong -fstack-clash-protection)
+        # Control-flow protection as Debian builds for each architecture: CET on x86-64, branch
+        # target identification and pointer authentication on AArch64.
+        if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+            target_compile_options(${target} PRIVATE -fcf-protection)
+        elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+            target_compile_options(${target} PRIVATE -mbranch-protection=standard)
+        endif()
         target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now LINKER:-z,noexecstack)
     endif()
 endfunction()

@@ -42,9 +42,12 @@ QImage load(const QString &path)
         if (at == start)
             return {};
     }
+    if (at >= size || !isBlank(bytes[at]))
+        return {};
+    ++at;
     const auto [width, height, largest] = numbers;
-    if (at >= size || !isBlank(bytes[at++]) || largest != 255 || width == 0 || height == 0
-        || width > kLargest || height > kLargest || size - at != qint64(width) * height * 3)
+    if (largest != 255 || width == 0 || height == 0 || width > kLargest || height > kLargest
+        || size - at != qint64(width) * height * 3)
         return {};
     QImage image(width, height, QImage::Format_RGB32);
     const uchar *samples = bytes + at;

@@ -46,13 +46,18 @@ template <typename T> T &child(const QWidget &window, std::string_view name)
     return *widget;
 }
 
+// A sizable frame with a title, the system menu, minimise and close, and no maximise.
+constexpr Qt::WindowFlags kFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
 } // namespace
 
 Frm317::Frm317(QWidget *parent)
-    : QWidget(parent,
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, kFrame)
 {
+    // Before the first change that a screen reader is told of (the title, with Qt 6.8): the
+    // window's accessible interface is made then, and kept.
+    installWindowAccessibility();
     setObjectName(QStringLiteral("frm317"));
     setWindowTitle(QString::fromUtf8(layout::kCaption.data(), qsizetype(layout::kCaption.size())));
     setWindowIcon(pictures::programIcon());
@@ -70,7 +75,6 @@ Frm317::Frm317(QWidget *parent)
     setFont(fonts::windowFont());
 
     buildControls(*this);
-    installWindowAccessibility();
 
     QWidget *previous = nullptr;
     for (std::string_view name : layout::kFocusOrder) {

@@ -64,7 +64,7 @@ public:
     bool show()
     {
         m_window.show();
-        QApplication::setActiveWindow(&m_window);
+        m_window.activateWindow();
         return QTest::qWaitForWindowActive(&m_window);
     }
 

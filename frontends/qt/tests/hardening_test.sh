@@ -1,29 +1,49 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The built program carries the hardening of Debian's own packages.
+# usage: hardening_test.sh PROGRAM COMPILER
 set -euo pipefail
-program=$1
+program=$1 compiler=$2
 fail() {
   echo "FAIL: $*"
   exit 1
 }
 
-# Control-flow protection is left out: Debian 12's C runtime start files are built without it, so
-# no program linked on it can carry the property.
-hardening-check --nocfprotection "$program"
+# The program's control-flow property (x86-64: IBT and SHSTK; AArch64: BTI and PAC) is the
+# intersection of every object linked into it, so it can only be there when the C runtime's start
+# files carry it too; where they do not (Debian 12 and 13 on x86-64), hardening-check is told not
+# to look for it, and the compiler flags are checked below instead. hardening-check's
+# branch-protection check is AArch64's; older versions of it have none.
+skip=()
+machine=$(readelf -hW "$program" | awk -F: '$1 ~ /Machine/ {gsub(/^ +/, "", $2); print $2}')
+start_notes=$(readelf -nW "$("$compiler" -print-file-name=crt1.o)" 2>/dev/null || true)
+case $machine in
+  AArch64) property='AArch64 feature: BTI, PAC' flag=-mbranch-protection=standard ;;
+  *) property='x86 feature: IBT, SHSTK' flag=-fcf-protection ;;
+esac
+if ! grep -qF "$property" <<<"$start_notes"; then
+  case $machine in
+    AArch64) skip+=(--nobranchprotection) ;;
+    *) skip+=(--nocfprotection) ;;
+  esac
+fi
+options=$(hardening-check --help 2>&1 || true)
+if [ "$machine" != AArch64 ] && grep -q -- --nobranchprotection <<<"$options"; then
+  skip+=(--nobranchprotection)
+fi
+hardening-check "${skip[@]}" "$program"
 
 stack=$(readelf -lW "$program" | awk '$1 == "GNU_STACK" {print $7}')
 [ "$stack" = RW ] || fail "the stack is not plain read-write: '$stack'"
 
 # hardening-check reports stack clash protection as unknown when no function needs probes, so
-# look for the flag where the compiler records its switches: in the debug information.
+# look for the flags where the compiler records its switches: in the debug information.
 producers=$(readelf --debug-dump=info "$program" | grep -a DW_AT_producer | grep -a 'GNU C++' || true)
-if [ -n "$producers" ]; then
-  if grep -av -- '-fstack-clash-protection' <<<"$producers" | grep -q .; then
-    fail "a unit was compiled without -fstack-clash-protection"
+[ -n "$producers" ] || fail "no debug information to read the compiler's switches from"
+for switch in -fstack-clash-protection -fstack-protector-strong "$flag"; do
+  if grep -av -- "$switch" <<<"$producers" | grep -q .; then
+    fail "a unit was compiled without $switch"
   fi
-  if grep -av -- '-fstack-protector-strong' <<<"$producers" | grep -q .; then
-    fail "a unit was compiled without -fstack-protector-strong"
-  fi
-fi
-echo "hardened: PIE, stack protector, fortify, full RELRO, immediate binding, no executable stack, stack clash protection"
+done
+echo "hardened: PIE, stack protector, fortify, full RELRO, immediate binding, no executable stack," \
+  "stack clash protection, $flag"

@@ -266,7 +266,7 @@ private slots:
 
     void focusOrderWrapsBothWays()
     {
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         const QStringList order { u"txtVrefC"_s, u"txtR1C"_s, u"txtILC"_s, u"txtIadj"_s, u"txtR1"_s,
             u"txtR2"_s, u"txtVin"_s, u"txtVout"_s, u"txtPV"_s, u"txtILmax"_s, u"txtVinC"_s,
