@@ -142,6 +142,7 @@ public:
     [[nodiscard]] std::vector<Write> writes(const bench::Step &step) const
     {
         std::vector<Write> all;
+        all.reserve(step.writes.size());
         for (const bench::FieldWrite &write : step.writes)
             all.push_back({ field(write.field),
                 QStringView(write.text.data(), qsizetype(write.text.size())).toString() });

@@ -272,11 +272,25 @@ std::u16string startText(std::string_view fieldName)
     return { text.begin(), text.end() };
 }
 
+namespace {
+
+CurrentForm currentForm(const Groups::FieldByName &field, const Groups::FlagByName &flag)
+{
+    return { field("txtVrefC"), field("txtR1C"), field("txtILC"), field("txtVinC"),
+        field("txtVoutC"), field("txtPvC"), flag("bolRc"), flag("bolIc") };
+}
+
+VoltageForm voltageForm(const Groups::FieldByName &field, const Groups::FlagByName &flag)
+{
+    return { field("txtIadj"), field("txtR1"), field("txtR2"), field("txtVout"), field("txtILmax"),
+        field("txtVin"), field("txtPV"), flag("bolR"), flag("bolV") };
+}
+
+} // namespace
+
 Groups::Groups(const FieldByName &field, const FlagByName &flag)
-    : current({ field("txtVrefC"), field("txtR1C"), field("txtILC"), field("txtVinC"),
-        field("txtVoutC"), field("txtPvC"), flag("bolRc"), flag("bolIc") })
-    , voltage({ field("txtIadj"), field("txtR1"), field("txtR2"), field("txtVout"),
-          field("txtILmax"), field("txtVin"), field("txtPV"), flag("bolR"), flag("bolV") })
+    : current(currentForm(field, flag))
+    , voltage(voltageForm(field, flag))
 {
     current.bind();
     voltage.bind();

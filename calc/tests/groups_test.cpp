@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calc/tests/fake_form.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -13,7 +14,7 @@ using fake::Form;
 // One user action: typing at the end of a field, replacing its whole text, or a clear button.
 struct Step
 {
-    enum Kind { Type, Replace, ClickC, ClickCC } kind;
+    enum Kind : std::uint8_t { Type, Replace, ClickC, ClickCC } kind;
     std::string field;
     std::u16string text;
 };

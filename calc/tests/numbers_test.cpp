@@ -66,8 +66,10 @@ TEST_P(Numbers, readsTheGrammar)
     }
     const std::optional<double> negativeZero =
         TextToNumber(u"-," + u16(std::string(400, '0')) + u"1");
-    ASSERT_TRUE(negativeZero.has_value());
-    EXPECT_TRUE(std::signbit(*negativeZero));
+    if (!negativeZero)
+        FAIL() << "-,0...01 is not read as a number";
+    else
+        EXPECT_TRUE(std::signbit(*negativeZero));
 }
 
 TEST_P(Numbers, rejectsEverythingElse)
@@ -126,7 +128,10 @@ TEST_P(Numbers, writtenTextsReadBack)
     for (double value : { -3.5, 0.0, 0.001, 123.456, -98765.4321, 1e15 })
         for (const char *pattern : { "0.0", "0.00", "0.000" }) {
             const std::optional<double> back = TextToNumber(NumberToText(value, pattern));
-            ASSERT_TRUE(back.has_value()) << value << " " << pattern;
+            if (!back) {
+                ADD_FAILURE() << value << " " << pattern << " is not read back";
+                continue;
+            }
             const int decimals = static_cast<int>(std::string_view(pattern).size()) - 2;
             EXPECT_LE(std::fabs(*back - value), 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9))
                 << value << " " << pattern;

@@ -12,9 +12,9 @@ namespace {
 // The embedded image of a drawing in layout/images.
 QImage load(std::string_view stem, bool dense)
 {
-    return baked::load(QStringLiteral(":/images/%1%2.ppm")
-                           .arg(QString::fromUtf8(stem.data(), qsizetype(stem.size())),
-                               dense ? QStringLiteral("@2x") : QString()));
+    const QString name = QString::fromUtf8(stem.data(), qsizetype(stem.size()));
+    return baked::load(
+        QStringLiteral(":/images/%1%2.ppm").arg(name, dense ? QStringLiteral("@2x") : QString()));
 }
 
 } // namespace

@@ -156,9 +156,10 @@ TEST_F(Layout, isMadeOfTheTablesControls)
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
 
     std::vector<HWND> children;
-    for (HWND child = GetWindow(window.hwnd(), GW_CHILD); child;
-         child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = GetWindow(window.hwnd(), GW_CHILD); child;) {
         children.push_back(child);
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
     EXPECT_EQ(children.size(), layout::kControlCount);
 
     int focusable = 0;
@@ -273,9 +274,10 @@ IconPicture pictureOf(HICON icon)
 HICON windowIcon(HWND window, WPARAM which)
 {
     const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
-    return icon ? icon
-                : reinterpret_cast<HICON>(
-                    GetClassLongPtrW(window, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
+    if (icon)
+        return icon;
+    return reinterpret_cast<HICON>(
+        GetClassLongPtrW(window, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
 }
 
 // The picture of the program's .ico that is exactly side pixels square, made into an icon at its

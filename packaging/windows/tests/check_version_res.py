@@ -200,7 +200,7 @@ def check_version(resources, version, strings):
             pairs = [struct.unpack_from("<HH", value, i) for i in range(0, len(value), 4)]
             check(
                 pairs == [(LANG_GERMAN_GERMANY, CODE_PAGE_UTF16)],
-                f"translations {[(hex(l), c) for l, c in pairs]}, expected (0x407, 1200)",
+                f"translations {[(hex(lang), cp) for lang, cp in pairs]}, expected (0x407, 1200)",
             )
 
 
