@@ -15,7 +15,8 @@ failed=0
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch" \
+# A builder whose umask lets the group write (a plain user's on Debian) still makes 0755 folders.
+if ! (umask 0002 && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch") \
   >"$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
   echo "FAIL: cpack failed"
@@ -44,16 +45,28 @@ description=$(field Description)
 [ "$(wc -l <<<"$description")" -gt 1 ] || fail "Description has no text below its summary line"
 long_lines=$(awk 'length($0) > 79' <<<"$description")
 [ -z "$long_lines" ] || fail "Description lines longer than 79 characters: $long_lines"
-# dpkg-shlibdeps puts the libraries' packages with their minimum versions into Depends.
+# dpkg-shlibdeps puts the libraries' packages with their minimum versions into Depends: the
+# packages that hold the program's libraries on this system (the releases name them differently,
+# libqt6core6 or libqt6core6t64).
 depends=$(field Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+dpkg-deb --extract "$deb" "$scratch/root"
+program=("$scratch"/root/usr/bin/*)
+libraries=$(ldd "${program[0]}" | awk '/=> \// {print $3}' |
+  grep -E '/lib(Qt6Widgets|Qt6Gui|Qt6Core|c|stdc\+\+)\.so' || true)
+[ "$(wc -l <<<"$libraries")" -eq 5 ] || fail "expected the five libraries in ldd's list: $libraries"
+for library in $libraries; do
+  # dpkg knows the file under /usr, or (before the merged /usr of Debian 13) under /lib.
+  real=$(realpath "$library")
+  lib=$({ dpkg-query --search "$real" || dpkg-query --search "${real#/usr}"; } 2>/dev/null |
+    head -n 1 | cut -d: -f1)
   grep -qE "(^|, )${lib//+/\\+} \(>= [^)]+\)(,|$)" <<<"$depends" ||
-    fail "Depends lacks '$lib (>= ...)': $depends"
+    fail "Depends lacks '$lib (>= ...)', the package of $library: $depends"
 done
 
-# What no library dependency shows: the platform plugins and the face with Arial's metrics.
-for package in qt6-qpa-plugins fonts-liberation2; do
-  grep -qE "(^|, )$package(,|$| )" <<<"$depends" || fail "Depends lacks $package: $depends"
+# What no library dependency shows: the platform plugins and the face with Arial's metrics, by
+# the name of either release.
+for package in 'qt6-qpa-plugins' 'fonts-liberation \(>= 1:2\) \| fonts-liberation2'; do
+  grep -qE "(^|, )$package(,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
 # Lintian, Debian's package checker, finds nothing at all: no error, warning, information or
@@ -76,7 +89,11 @@ while read -r mode owner _size _date _time path _; do
       ;;
   esac
   [ "$owner" = root/root ] || fail "$path belongs to $owner"
-  case $mode in d*) continue ;; esac
+  case $mode in d*)
+    [ "$mode" = drwxr-xr-x ] || fail "$path has mode $mode, expected drwxr-xr-x"
+    continue
+    ;;
+  esac
   case $path in
     ./usr/bin/*) want=-rwxr-xr-x ;;
     *) want=-rw-r--r-- ;;
@@ -92,7 +109,6 @@ for pattern in '^\./usr/bin/[^/]+$' \
 done
 
 # The unpacked files themselves; the program finds its libraries in the system's places.
-dpkg-deb --extract "$deb" "$scratch/root"
 for binary in "$scratch"/root/usr/bin/*; do
   paths=$(readelf -dW "$binary" | grep -E '\((RPATH|RUNPATH)\)' || true)
   [ -z "$paths" ] || fail "$binary carries a library search path: $paths"
