@@ -1,23 +1,32 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The project as a new user meets it, in a clean Debian 12 root (debootstrap minbase): nothing
-but apt, no compiler, no Qt. Slow (package downloads), so it is not part of ./test.sh.
+"""The project as a new user meets it, in a clean Debian root (debootstrap minbase of Debian 12,
+bookworm, or Debian 13, trixie): nothing but apt, no compiler, no Qt. Slow (package downloads),
+so it is not part of ./test.sh; CI runs the test scenario on Debian 13 and the deb scenario with
+the Debian 12 package there.
 
   run      a plain user with sudo runs ./run.sh on a copy of the committed tree; the check passes
            when the window maps, and reports how long the first and a second ./run.sh took
+  test     a plain user with sudo, in de_DE.UTF-8, runs ./test.sh on a clone of the committed
+           tree, as a contributor does; its exit status is the check's
   deb DEB  the .deb alone is installed with apt-get; regler317 must start and map its window,
            and the face standing in for Arial must be Liberation Sans; with --save PATH the
            window's screenshot is written there
 
-The program draws on an Xvfb of the host, whose socket the root shares. Needs root, debootstrap
-and Debian's archive. The minimal root is made once and kept as a tarball in build/clean-root/.
+The root takes the Debian archive of this machine's apt (its release's name turned into the
+root's) and, where this machine trusts certificate authorities of its own (a network that reaches
+the package registries through a TLS proxy), those too, and nothing else of the host. The program
+draws on an Xvfb of the host, whose socket the root shares. Needs root, debootstrap and Debian's
+archive. Each minimal root is made once and kept as a tarball in build/clean-root/.
 
-usage: tools/clean_root_check.py run | deb DEB [--save PATH]
+usage: tools/clean_root_check.py [--suite bookworm|trixie] run | test | deb DEB [--save PATH]
 """
 
 import argparse
+import glob
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -39,24 +48,40 @@ from xsession import (  # noqa: E402
 )
 
 CACHE = ROOT / "build" / "clean-root"
+RELEASES = {"bookworm": "Debian 12", "trixie": "Debian 13"}
+SOURCES = pathlib.Path("/etc/apt/sources.list.d/debian.sources")
+EXTRA_CAS = "/usr/local/share/ca-certificates/*.crt"
 
 
-def mirror():
-    sources = pathlib.Path("/etc/apt/sources.list.d/debian.sources")
-    for line in sources.read_text().splitlines() if sources.exists() else []:
+def host_codename():
+    for line in pathlib.Path("/etc/os-release").read_text().splitlines():
+        if line.startswith("VERSION_CODENAME="):
+            return line.split("=", 1)[1].strip().strip('"')
+    sys.exit("clean root: /etc/os-release names no release")
+
+
+def sources_for(suite):
+    """This machine's Debian archive (deb822), its release's name turned into the suite's."""
+    if not SOURCES.exists():
+        sys.exit(f"clean root: no {SOURCES} to take the Debian archive from")
+    return re.sub(rf"\b{re.escape(host_codename())}\b", suite, SOURCES.read_text())
+
+
+def mirror(suite):
+    for line in sources_for(suite).splitlines():
         if line.startswith("URIs:"):
             return line.split()[1]
-    return "http://deb.debian.org/debian"
+    sys.exit(f"clean root: {SOURCES} names no archive")
 
 
-def base_tarball():
-    tarball = CACHE / "bookworm-minbase.tar"
+def base_tarball(suite):
+    tarball = CACHE / f"{suite}-minbase.tar"
     if not tarball.exists():
         CACHE.mkdir(parents=True, exist_ok=True)
         with tempfile.TemporaryDirectory(dir=CACHE) as work:
-            print("making a minimal Debian 12 root (once)...", flush=True)
+            print(f"making a minimal {RELEASES[suite]} root (once)...", flush=True)
             subprocess.run(
-                ["debootstrap", "--variant=minbase", "bookworm", f"{work}/root", mirror()],
+                ["debootstrap", "--variant=minbase", suite, f"{work}/root", mirror(suite)],
                 check=True,
                 stdout=subprocess.DEVNULL,
             )
@@ -66,20 +91,34 @@ def base_tarball():
 
 
 class CleanRoot:
-    """A fresh root from the tarball, with /proc, /sys, /dev and the host's X socket."""
+    """A fresh root of the suite from its tarball, with /proc, /sys, /dev and the host's X
+    socket."""
 
-    MOUNTS = ("proc", "sys", "dev", "dev/pts", "tmp/.X11-unix")
+    MOUNTS = ("proc", "sys", "dev", "dev/pts", "dev/shm", "tmp/.X11-unix")
+
+    def __init__(self, suite):
+        self.suite = suite
 
     def __enter__(self):
         CACHE.mkdir(parents=True, exist_ok=True)
         self.path = pathlib.Path(tempfile.mkdtemp(prefix="root.", dir=CACHE))
-        subprocess.run(["tar", "-C", self.path, "-xf", base_tarball()], check=True)
-        # The host's archive and name resolution; the archive once, not twice.
-        for name in ("etc/resolv.conf", "etc/hosts", "etc/apt/sources.list.d/debian.sources"):
-            if pathlib.Path("/", name).exists():
-                shutil.copy(pathlib.Path("/", name), self.path / name)
-        if (self.path / "etc/apt/sources.list.d/debian.sources").exists():
-            (self.path / "etc/apt/sources.list").unlink(missing_ok=True)
+        self.path.chmod(0o755)
+        subprocess.run(["tar", "-C", self.path, "-xf", base_tarball(self.suite)], check=True)
+        # The host's archive (once, not twice) and name resolution; localhost named as a Debian
+        # installer names it.
+        (self.path / "etc/apt/sources.list.d/debian.sources").write_text(sources_for(self.suite))
+        (self.path / "etc/apt/sources.list").unlink(missing_ok=True)
+        shutil.copy("/etc/resolv.conf", self.path / "etc/resolv.conf")
+        hosts = self.path / "etc/hosts"
+        if "localhost" not in (hosts.read_text() if hosts.exists() else ""):
+            with hosts.open("a") as f:
+                f.write("127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n")
+        # The certificate authorities this machine trusts besides Debian's; ca-certificates
+        # takes them in once it is installed (set_up_user).
+        cas = self.path / "usr/local/share/ca-certificates"
+        cas.mkdir(parents=True, exist_ok=True)
+        for ca in glob.glob(EXTRA_CAS):
+            shutil.copy(ca, cas)
         (self.path / "tmp/.X11-unix").mkdir(parents=True, exist_ok=True)
         self.mounted = []
         for name in self.MOUNTS:
@@ -100,13 +139,58 @@ class CleanRoot:
 
     def end(self, process):
         """Ends process and everything else that runs inside the root."""
+        self.end_all()
+        process.wait()
+
+    def end_all(self):
+        """Ends whatever still runs inside the root."""
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
                 if os.readlink(f"/proc/{pid}/root") == str(self.path):
                     os.kill(int(pid), 9)
             except OSError:
                 pass
-        process.wait()
+
+
+def set_up_user(root, user):
+    """sudo, git, the certificate authorities and the German locale; a plain user with sudo
+    (without a password: no one is there to type it)."""
+    root.run(
+        "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "
+        "--no-install-recommends sudo git ca-certificates locales >/dev/null && "
+        "update-ca-certificates >/dev/null && "
+        "sed -i 's/^# *de_DE.UTF-8/de_DE.UTF-8/' /etc/locale.gen && locale-gen >/dev/null && "
+        f"useradd -m -s /bin/bash {user} && "
+        f"echo '{user} ALL=(ALL) NOPASSWD:ALL' >/etc/sudoers.d/{user}"
+    )
+
+
+def check_test(suite):
+    """./test.sh as a contributor on the suite runs it; returns its exit status."""
+    with CleanRoot(suite) as root:
+        t0 = time.monotonic()
+        set_up_user(root, "tester")
+        home = root.path / "home/tester"
+        subprocess.run(["git", "clone", "-q", ROOT, home / "regler317"], check=True)
+        root.run("chown -R tester:tester /home/tester")
+        print(f"clean root: {RELEASES[suite]} set up in {time.monotonic() - t0:.0f} s", flush=True)
+        # npm takes the system's authorities only when told to.
+        command = (
+            "cd regler317 && LANG=de_DE.UTF-8 LANGUAGE=de "
+            "NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt ./test.sh"
+        )
+        t1 = time.monotonic()
+        status = subprocess.run(
+            ["chroot", root.path, "env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin"]
+            + ["su", "-", "tester", "-c", command]
+        ).returncode
+        print(
+            f"clean root: ./test.sh on {RELEASES[suite]} as a plain user in de_DE.UTF-8 exited "
+            f"{status} after {time.monotonic() - t1:.0f} s",
+            flush=True,
+        )
+        root.end_all()
+        return status
 
 
 def wait_for_window(conn, process, what, seconds):
@@ -120,13 +204,9 @@ def wait_for_window(conn, process, what, seconds):
     return time.monotonic() - t0
 
 
-def check_run(display_name, conn):
-    with CleanRoot() as root:
-        root.run(
-            "apt-get update -qq && DEBIAN_FRONTEND=noninteractive "
-            "apt-get install -y -qq --no-install-recommends sudo >/dev/null && "
-            "useradd -m tester && echo 'tester ALL=(ALL) NOPASSWD:ALL' >/etc/sudoers.d/tester"
-        )
+def check_run(suite, display_name, conn):
+    with CleanRoot(suite) as root:
+        set_up_user(root, "tester")
         checkout = root.path / "home/tester/regler317"
         checkout.mkdir()
         archive = subprocess.run(
@@ -158,8 +238,8 @@ def check_run(display_name, conn):
             fail("the build folder does not belong to the user")
 
 
-def check_deb(display_name, conn, deb, save):
-    with CleanRoot() as root:
+def check_deb(suite, display_name, conn, deb, save):
+    with CleanRoot(suite) as root:
         shutil.copy(deb, root.path / "tmp" / pathlib.Path(deb).name)
         t0 = time.monotonic()
         root.run(
@@ -192,7 +272,8 @@ def check_deb(display_name, conn, deb, save):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("scenario", choices=("run", "deb"))
+    parser.add_argument("--suite", choices=sorted(RELEASES), default="bookworm")
+    parser.add_argument("scenario", choices=("run", "test", "deb"))
     parser.add_argument("deb", nargs="?")
     parser.add_argument("--save")
     args = parser.parse_args()
@@ -200,13 +281,15 @@ def main():
         sys.exit("needs root")
     if args.scenario == "deb" and not args.deb:
         parser.error("deb needs the .deb file")
+    if args.scenario == "test":
+        sys.exit(check_test(args.suite))
     server, name = start_xvfb()
     try:
         conn = xdisplay.Display(name)
         if args.scenario == "run":
-            check_run(name, conn)
+            check_run(args.suite, name, conn)
         else:
-            check_deb(name, conn, args.deb, args.save)
+            check_deb(args.suite, name, conn, args.deb, args.save)
     finally:
         stop(server)
 
