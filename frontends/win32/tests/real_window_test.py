@@ -7,8 +7,8 @@ back colour, both circuit pictures pixel for pixel as PIL decodes their JPEGs, t
 colour and the icon in the title bar, that keys typed on the X keyboard meet the filter in the
 focused field, that a maximise through the window manager is undone, and
 that closing the window ends the program. --dpi 192 runs it at twice the density (Wine's
-LogPixels) in a prefix of its own. With --save PATH it also writes the screenshot of the framed
-window (for the README).
+LogPixels) in a prefix of its own. With --save PATH it also writes the screenshot of the window in
+openbox's frame (for the README).
 
 usage: real_window_test.py WINE_RUN PREFIX PROGRAM IMAGES_DIR [--dpi DPI] [--save PATH]
 """
@@ -19,7 +19,7 @@ import subprocess
 import time
 
 from PIL import Image, ImageChops
-from Xlib import XK, display as xdisplay
+from Xlib import XK, Xatom, display as xdisplay
 
 from xsession import (
     BUTTON,
@@ -48,6 +48,15 @@ PICTURES = {"constant_voltage": (40, 24), "constant_current": (276, 24)}  # Imag
 
 def wine(args, prefix, *command, env=None, **kwargs):
     return subprocess.run([args.wine_run, prefix, *command], env=env, **kwargs)
+
+
+def frame_extents(conn, client):
+    """The widths of the frame openbox draws around the client window: left, right, top,
+    bottom."""
+    extents = client.get_full_property(conn.intern_atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
+    if not extents or len(extents.value) != 4:
+        fail("the window manager gave the window no frame extents")
+    return tuple(extents.value)
 
 
 def changed_width(before, after):
@@ -111,6 +120,10 @@ def main():
             check=True,
             stdout=subprocess.DEVNULL,
         )
+        # Wine 10 gives each monitor the density in force when the prefix's session started,
+        # and a window its monitor's; so that session ends here and the program's starts anew
+        # with the value, as a new sign-in makes a new density count on Windows.
+        end_wine(prefix)
 
         program = subprocess.Popen([args.wine_run, prefix, args.program], env=env)
         client = mapped_window(conn, CAPTION, 90, 1.5)
@@ -121,9 +134,12 @@ def main():
 
         shot, window, (x0, y0) = grab(conn, client, name, size)
         if args.save:
-            frame_top = max(0, y0 - round(40 * scale))
-            frame = shot.crop((max(0, x0 - 8), frame_top, x0 + size[0] + 8, y0 + size[1] + 8))
-            frame.save(args.save)
+            # The client area in openbox's frame, and nothing around it: where Wine puts the
+            # client area on the screen follows its own caption's height, which differs
+            # between Wine's versions and is drawn nowhere.
+            left, right, top, bottom = frame_extents(conn, client)
+            frame = (x0 - left, y0 - top, x0 + size[0] + right, y0 + size[1] + bottom)
+            shot.crop(frame).save(args.save)
 
         def box(x, y, w, h):  # a box in window pixels at 96 dpi
             return tuple(round(v * scale) for v in (x, y, x + w, y + h))
