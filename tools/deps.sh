@@ -34,6 +34,8 @@ test_packages=(
   # real windows: a virtual X server, a window manager, its remote control, Debian's python3 with
   # X and image modules, and DejaVu for the check that captions fit in a face wider than Arial
   xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core
+  # a Wayland desktop: a headless compositor, its X server for X clients, Qt's Wayland platform
+  weston xwayland qt6-wayland
   # the sanitizer and fuzzing build (clang with its runtimes, llvm's symbolizer for the
   # sanitizers' reports), the hardening check
   clang libclang-rt-dev llvm devscripts

@@ -36,6 +36,17 @@ void startupMessages(QtMsgType type, const QMessageLogContext &, const QString &
     g_startupMessages.push_back(message.toStdString());
 }
 
+// Where a Wayland desktop also offers an X display (XWayland), the window goes through X11: Qt's
+// own Wayland frame always shows a maximise button and maximises on it, whatever the window's
+// flags, while an X window manager builds its frame from the window's hints. A platform the user
+// chose still wins, and a Wayland session without X stays on Wayland.
+void preferX11UnderWayland()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")
+        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
 } // namespace
 
 int main(int, char **argv)
@@ -44,6 +55,7 @@ int main(int, char **argv)
         std::fputs(kNoDisplay, stderr);
         return EXIT_FAILURE;
     }
+    preferX11UnderWayland();
     // The program takes no command line: Qt sees only the program name.
     int qtArgc = 1;
     char *qtArgv[] = { argv[0], nullptr };
