@@ -68,8 +68,7 @@ TEST_P(Numbers, readsTheGrammar)
         TextToNumber(u"-," + u16(std::string(400, '0')) + u"1");
     if (!negativeZero)
         FAIL() << "-,0...01 is not read as a number";
-    else
-        EXPECT_TRUE(std::signbit(*negativeZero));
+    EXPECT_TRUE(std::signbit(*negativeZero));
 }
 
 TEST_P(Numbers, rejectsEverythingElse)
