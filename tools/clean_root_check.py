@@ -224,11 +224,9 @@ def check_run(suite, display_name, conn):
             finally:
                 root.end(process)
             wait_for("the window to close", lambda: not find_client(conn, CAPTION))
-        owner = subprocess.run(
-            ["stat", "-c", "%U", root.path / "home/tester/regler317/build"],
-            capture_output=True,
-            text=True,
-            check=True,
+        # The owner's name as the root's own users know it, not the host's.
+        owner = root.run(
+            "stat -c %U /home/tester/regler317/build", capture_output=True, text=True
         ).stdout.strip()
         print(
             f"./run.sh as a plain user with sudo: window after {times[0]:.0f} s on the first run,"
