@@ -5,28 +5,24 @@
 # build under Wine among them, and what the web page takes (tools/serve_web.sh; test.sh too).
 # Installs what is missing and nothing else; as a plain user it asks sudo for apt-get and for
 # nothing more. Where the two releases name a package differently, the release's own name is
-# taken (release_name below).
+# taken (below).
 #
 # usage: tools/deps.sh run|test|web
 #        tools/deps.sh --list run|test|web   (prints the list of this release, installs nothing)
 set -euo pipefail
 
-# The name this release gives a package that the releases name differently: the Liberation 2
-# faces are fonts-liberation2 on Debian 12 and fonts-liberation on Debian 13 (where
-# fonts-liberation2 is an empty transitional package).
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-release_name() {
-  case $1:$codename in
-    liberation:bookworm) echo fonts-liberation2 ;;
-    liberation:*) echo fonts-liberation ;;
-  esac
-}
+# The Liberation 2 faces are fonts-liberation2 on Debian 12 and fonts-liberation on Debian 13
+# (where fonts-liberation2 is an empty transitional package).
+liberation=fonts-liberation
+if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
+  liberation=fonts-liberation2
+fi
 
 run_packages=(
   # build: compiler, CMake with Ninja, Qt Widgets
   g++ cmake ninja-build qt6-base-dev libgl-dev
   # run: Qt's platform plugins (xcb, offscreen) and the face with Arial's metrics
-  qt6-qpa-plugins "$(release_name liberation)" fontconfig
+  qt6-qpa-plugins "$liberation" fontconfig
 )
 test_packages=(
   # unit tests, the German locale; git for the release command and its test

@@ -133,6 +133,16 @@ def check_title_icon(shot, x0, y0, colour):
         fail(f"no icon in the title bar ({found} pixels of its colour)")
 
 
+def is_maximised(conn, window):
+    """Whether the window manager has set any maximised state on the window."""
+    state = window.get_full_property(conn.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+    maximised = {
+        conn.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+        conn.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+    }
+    return bool(state and maximised & set(state.value))
+
+
 def check_no_maximise(conn, client, env, caption, size, settle):
     """A maximise through the window manager is undone: the client area keeps size and the
     window's state stays normal."""
@@ -141,14 +151,9 @@ def check_no_maximise(conn, client, env, caption, size, settle):
     )
     time.sleep(settle)
     geometry = client.get_geometry()
-    state = client.get_full_property(conn.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
-    maximised = {
-        conn.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-        conn.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
-    }
     if (geometry.width, geometry.height) != size:
         fail(f"after a maximise the client area is {(geometry.width, geometry.height)}")
-    if state and maximised & set(state.value):
+    if is_maximised(conn, client):
         fail("the window stayed maximised")
 
 

@@ -24,10 +24,20 @@ import sys
 import tempfile
 
 from PIL import Image, ImageChops
-from Xlib import X, Xatom, display as xdisplay
+from Xlib import X, display as xdisplay
 from Xlib.protocol import event
 
-from xsession import CAPTION, CLIENT, ORANGE, fail, find_client, stop, wait_for
+from xsession import (
+    CAPTION,
+    CLIENT,
+    ORANGE,
+    check_client_size,
+    fail,
+    find_client,
+    is_maximised,
+    stop,
+    wait_for,
+)
 
 SOCKET = "wayland-test"
 SIGNS = "/usr/share/weston/sign_{}.png"  # the buttons' signs in weston's frames
@@ -160,14 +170,6 @@ def plain_window(conn, size):
     return window
 
 
-def maximised(conn, window):
-    state = window.get_full_property(conn.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
-    return state is not None and {
-        conn.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-        conn.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
-    } <= set(state.value)
-
-
 def request_maximise(conn, window):
     """What a pager or wmctrl sends: _NET_WM_STATE add both maximised states, to the root."""
     atom = conn.intern_atom
@@ -229,9 +231,7 @@ def check_under_xwayland(program, runtime):
             "the window on Xwayland", lambda: running(process) and find_client(conn, CAPTION)
         )
         wait_for("the window to map", lambda: client.get_attributes().map_state == X.IsViewable)
-        geometry = client.get_geometry()
-        if (geometry.width, geometry.height) != CLIENT:
-            fail(f"client area {geometry.width}x{geometry.height}")
+        check_client_size(client, CLIENT)
         check_motif_hints(conn, client)
 
         signs = {name: load_sign(name) for name in ("close", "minimize", "maximize")}
@@ -247,11 +247,11 @@ def check_under_xwayland(program, runtime):
         # weston handles the requests in turn: once the plain window is maximised, so was ours.
         request_maximise(conn, client)
         request_maximise(conn, reference)
-        wait_for("the plain window to maximise", lambda: maximised(conn, reference))
+        wait_for("the plain window to maximise", lambda: is_maximised(conn, reference))
 
         def restored():
             geometry = client.get_geometry()
-            return (geometry.width, geometry.height) == CLIENT and not maximised(conn, client)
+            return (geometry.width, geometry.height) == CLIENT and not is_maximised(conn, client)
 
         wait_for("the window to stay or return to its size, not maximised", restored)
 
