@@ -30,6 +30,9 @@ TYPES = {
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = TYPES
+    # Each answer goes out as its headers, then its body, in two writes: with Nagle's algorithm
+    # the body would wait for the client's delayed acknowledgement of the headers (some 40 ms).
+    disable_nagle_algorithm = True
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
