@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// ESLint's rules for the web page's own scripts (frontends/web/*.js), run by the suite's
+// ESLint's rules for the web page's own scripts (frontends/web/page/*.js), run by the suite's
 // javascript_lint_test: the recommended rules and a few that keep plain script plain.
 import { createRequire } from "node:module";
 
@@ -13,7 +13,7 @@ export default [
   js.configs.recommended,
   {
     // The page's modules, in the browsers that run WebAssembly modules.
-    files: ["frontends/web/*.js"],
+    files: ["frontends/web/page/*.js"],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: "module",
@@ -36,7 +36,7 @@ export default [
   },
   {
     // The service worker: a classic script in the worker's scope.
-    files: ["frontends/web/worker.js"],
+    files: ["frontends/web/page/worker.js"],
     languageOptions: {
       sourceType: "script",
       globals: { ...globals.serviceworker },

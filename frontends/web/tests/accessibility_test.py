@@ -11,6 +11,7 @@ usage: accessibility_test.py SITE AXE   (the built page's folder, axe-core's axe
 
 import io
 import json
+import os
 import sys
 import unittest
 
@@ -242,4 +243,6 @@ if __name__ == "__main__":
         sys.exit(__doc__)
     PageTest.site_dir = sys.argv.pop(1)
     AXE = sys.argv.pop(1)
+    if not os.path.exists(AXE):
+        sys.exit(f"FAIL: axe-core is not installed ({AXE}): run tools/deps.sh test")
     unittest.main()

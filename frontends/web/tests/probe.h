@@ -5,7 +5,7 @@
 // while the test types into the page with real keys, and writes a field's text as the calculators
 // do. Fields are addressed by their place in web::kTextControls, as the page addresses them.
 
-#include "frontends/web/module.h"
+#include "frontends/web/page/module.h"
 
 #include <cstddef>
 

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 """The page tool (bake_page) built for the build machine, under the sanitizers in their build:
 it writes the same page twice to the byte (the release's zip relies on it), with every control of
-the table once, a rule for the place of each, and a manifest whose icons are the given files at
-their sizes; told something it cannot use, it stops with a message and a failing status.
+the table once, a rule for the place of each, its templates filled without their comments, and a
+manifest whose icons are the table's files at their sizes; told something it cannot use, it
+stops with a message and a failing status.
 
-usage: bake_page_test.py BAKE_PAGE IMAGES_DIR SCRATCH_DIR
+usage: bake_page_test.py BAKE_PAGE TEMPLATES_DIR IMAGES_DIR SCRATCH_DIR
 """
 
 import filecmp
@@ -18,19 +19,20 @@ import subprocess
 import sys
 import unittest
 
-BAKE_PAGE = IMAGES = SCRATCH = None
-ICONS = ["icon_16.png", "icon_32.png", "icon_192.png", "icon_512.png"]
+BAKE_PAGE = TEMPLATES = IMAGES = SCRATCH = None
+ICON_SIZES = [16, 32, 192, 512]
 OUTPUTS = ["index.html", "frm317.css", "manifest.webmanifest"]
 
 
 def bake(site, **changed):
     """Runs the tool as the build does, into the folder site; returns the finished process."""
     arguments = {
+        "templates": TEMPLATES,
         "site": site,
         "texts": os.path.join(site, "texts.txt"),
         "description": "Berechnungen rund um den Schaltkreis der Serie 317",
         "densities": "1|2|3",
-        "icons": "|".join(os.path.join(IMAGES, icon) for icon in ICONS),
+        "icons": "|".join(str(size) for size in ICON_SIZES),
         "bold": "fonts/bold.woff2",
         "regular": "fonts/regular.woff2",
     }
@@ -80,10 +82,24 @@ class BakePage(unittest.TestCase):
         flags = {"bolR", "bolV", "bolRc", "bolIc"}
         self.assertEqual(placed, set(controls) - flags)
 
+    def test_fills_its_templates_and_leaves_their_comments_out(self):
+        for name, comment in [("index.html", "<!--"), ("frm317.css", "/*")]:
+            with self.subTest(name):
+                text = self.read(name)
+                self.assertNotRegex(text, r"@[A-Z0-9_]+@")
+                self.assertNotIn(comment, text)
+        self.assertIn(
+            "<title>Berechnungen zum Einsatz der Serie 317-ICs</title>", self.read("index.html")
+        )
+        manifest = json.loads(self.read("manifest.webmanifest"))
+        self.assertEqual(manifest["name"], "Berechnungen zum Einsatz der Serie 317-ICs")
+        self.assertEqual(manifest["theme_color"], "#ffc080")
+
     def test_the_manifest_names_the_icons_at_their_sizes(self):
         icons = json.loads(self.read("manifest.webmanifest"))["icons"]
         sizes = {}
-        for icon in ICONS:
+        for size in ICON_SIZES:
+            icon = f"icon_{size}.png"
             with open(os.path.join(IMAGES, icon), "rb") as png:
                 header = png.read(24)
             width, height = int.from_bytes(header[16:20], "big"), int.from_bytes(
@@ -95,8 +111,15 @@ class BakePage(unittest.TestCase):
     def test_stops_with_a_message_on_what_it_cannot_use(self):
         site = os.path.join(SCRATCH, "bad")
         os.makedirs(site)
+        # A template that names what the table does not give.
+        misnamed = os.path.join(SCRATCH, "misnamed")
+        shutil.copytree(TEMPLATES, misnamed)
+        with open(os.path.join(misnamed, "index.html.in"), "a", encoding="utf-8") as page:
+            page.write("<p>@CAPTON@</p>\n")
         for changed, message in [
-            ({"icons": os.path.join(IMAGES, "constant_voltage.jpg")}, "not a PNG"),
+            ({"icons": "16|x"}, "not a number in icons=: x"),
+            ({"templates": misnamed}, "names @CAPTON@"),
+            ({"templates": os.path.join(SCRATCH, "missing")}, "cannot read"),
             ({"densities": "2|3"}, "densities must start with 1"),
             ({"bold": None}, "missing bold="),
             ({"texts": os.path.join(SCRATCH, "missing", "texts.txt")}, "cannot write"),
@@ -108,8 +131,8 @@ class BakePage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    BAKE_PAGE, IMAGES, SCRATCH = sys.argv[1:4]
-    del sys.argv[1:4]
+    BAKE_PAGE, TEMPLATES, IMAGES, SCRATCH = sys.argv[1:5]
+    del sys.argv[1:5]
     unittest.main()

@@ -3,7 +3,7 @@
 // texts handed in through the module's buffer, and every write of the calculators reaching the
 // page's setText, which records them here, before the call returns.
 
-#include "frontends/web/module.h"
+#include "frontends/web/page/module.h"
 
 #include <algorithm>
 #include <cstddef>

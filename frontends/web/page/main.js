@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The page's start: the window takes the keystrokes at once, the calculators (regler317.wasm)
-// are loaded and attached, and the worker that keeps the page for offline use is registered.
+// The page's start: once the window is shown it takes the keystrokes, the calculators
+// (regler317.wasm) are loaded and attached, and the worker that keeps the page for offline use is
+// registered.
 
 import { Frm317 } from "./frm317.js";
 
@@ -80,6 +81,17 @@ async function loadCore(window317) {
   return core;
 }
 
+// Once the browser has painted the window (at once where the page is hidden and paints nothing):
+// a module that arrives early would otherwise run before the first paint and keep it waiting.
+// Until then the fields are read-only.
+function painted() {
+  return new Promise((resolve) => {
+    if (document.visibilityState === "hidden") resolve();
+    else requestAnimationFrame(() => setTimeout(resolve));
+  });
+}
+
+await painted();
 const window317 = new Frm317(document.getElementById("frm317"));
 window317.attach(await loadCore(window317));
 

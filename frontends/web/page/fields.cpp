@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "frontends/web/fields.h"
+#include "frontends/web/page/fields.h"
 
-#include "frontends/web/module.h"
+#include "frontends/web/page/module.h"
 
 #include <cstddef>
 

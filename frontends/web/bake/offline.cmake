@@ -12,7 +12,7 @@ foreach(file IN LISTS files)
 endforeach()
 string(SHA256 content "${digests}")
 string(SUBSTRING "${content}" 0 16 content)
-file(WRITE "${OUT}" "// Made by the build (frontends/web/offline.cmake): the page's files and the version
+file(WRITE "${OUT}" "// Made by the build (frontends/web/bake/offline.cmake): the page's files and the version
 // that names their cache.
 self.offline = {
   version: \"${VERSION}-${content}\",

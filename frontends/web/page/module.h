@@ -6,7 +6,7 @@
 // for its unit test, clang-tidy and the sanitizers) they are plain C functions, and the test
 // defines the page's.
 
-#include "frontends/web/fields.h"
+#include "frontends/web/page/fields.h"
 
 #include <cstddef>
 

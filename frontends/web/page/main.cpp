@@ -4,8 +4,8 @@
 // setText before the call returns.
 
 #include "calc/groups.h"
-#include "frontends/web/fields.h"
-#include "frontends/web/module.h"
+#include "frontends/web/page/fields.h"
+#include "frontends/web/page/module.h"
 #include "layout/layout.h"
 
 #include <array>

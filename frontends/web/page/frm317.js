@@ -16,6 +16,14 @@ const WAITING = new Set([
   "insertFromDrop",
 ]);
 
+// What the fields are to the browser once they take keystrokes.
+const FIELD_ATTRIBUTES = [
+  ["inputmode", "decimal"],
+  ["autocomplete", "off"],
+  ["autocapitalize", "off"],
+  ["spellcheck", "false"],
+];
+
 export class Frm317 {
   constructor(root) {
     this.root = root;
@@ -39,9 +47,11 @@ export class Frm317 {
       root.addEventListener(type, this);
     }
     root.ownerDocument.addEventListener("mousedown", this);
-    // From now on every keystroke is caught: the input fields may take them.
-    for (const element of root.querySelectorAll("input[data-input]")) {
-      element.readOnly = false;
+    // From now on every keystroke is caught: the input fields may take them, as fields of numbers
+    // that touch screens type with the decimal keyboard, without corrections or completion.
+    for (const element of this.fields.keys()) {
+      for (const [name, value] of FIELD_ATTRIBUTES) element.setAttribute(name, value);
+      if (element.hasAttribute("data-input")) element.readOnly = false;
     }
     this.focusOrder[0].focus();
   }

@@ -1,22 +1,18 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The page's faces: Liberation Sans (Debian's fonts-liberation2, Arial's metrics) cut down to
-the characters the page can show, stored as WOFF2 and put into the page's style sheet as data, so
-that the first paint waits for no file but the style sheet; their licence goes beside the page.
+the characters the page can show, stored as WOFF2 files of the page (which the page preloads
+beside its style sheet); their licence goes beside them.
 
 A subset is a modified version under the SIL Open Font License, which reserves the name
 "Liberation" for the original, so the subsets are renamed "Regler317 Sans". Their copyright
 notices stay. The output depends on nothing but the input: the fonts keep their own timestamps.
 
-usage: subset_fonts.py TEXTS COPYRIGHT LICENCE_OUT STYLE_IN STYLE_OUT SOURCE.ttf=OUT.woff2...
+usage: subset_fonts.py TEXTS COPYRIGHT LICENCE_OUT SOURCE.ttf=OUT.woff2...
 TEXTS holds every text the page draws (written by bake_page); COPYRIGHT is Debian's copyright
-file of the fonts, from which the licence is taken. STYLE_IN is the style sheet as bake_page
-wrote it, naming each face as url("fonts/<OUT's name>"); STYLE_OUT is that sheet with each such
-url the face's data.
+file of the fonts, from which the licence is taken.
 """
 
-import base64
-import os
 import sys
 import textwrap
 
@@ -95,39 +91,22 @@ def licence(copyright_path, versions):
     if not notices or not text:
         sys.exit(f"subset_fonts.py: no copyright or licence in {copyright_path}")
     intro = (
-        f'The faces of this page (in frm317.css), "{FAMILY}" Bold and Regular, are subsets'
+        f'The faces of this page (fonts/*.woff2), "{FAMILY}" Bold and Regular, are subsets'
         f" of Liberation Sans Bold and Regular ({', '.join(versions)}), renamed because the"
         ' licence reserves the name "Liberation" for the original fonts.'
     )
     return "\n".join([textwrap.fill(intro, 72), "", *notices, "", *text]) + "\n"
 
 
-def embed(style_in, style_out, faces):
-    """Writes the style sheet with each face's url as the face's data."""
-    with open(style_in, encoding="utf-8") as source:
-        style = source.read()
-    for face in faces:
-        url = f'url("fonts/{os.path.basename(face)}")'
-        if url not in style:
-            sys.exit(f"subset_fonts.py: {style_in} has no {url}")
-        with open(face, "rb") as data:
-            encoded = base64.b64encode(data.read()).decode("ascii")
-        style = style.replace(url, f'url("data:font/woff2;base64,{encoded}")')
-    with open(style_out, "w", encoding="utf-8") as out:
-        out.write(style)
-
-
 def main(argv):
-    if len(argv) < 7:
+    if len(argv) < 5:
         sys.exit(__doc__)
-    texts, copyright_path, licence_out, style_in, style_out = argv[1:6]
+    texts, copyright_path, licence_out = argv[1:4]
     unicodes = characters(texts)
-    versions, faces = [], []
-    for pair in argv[6:]:
+    versions = []
+    for pair in argv[4:]:
         source, target = pair.split("=", 1)
         versions.append(make_face(source, target, unicodes))
-        faces.append(target)
-    embed(style_in, style_out, faces)
     with open(licence_out, "w", encoding="utf-8") as out:
         out.write(licence(copyright_path, sorted(set(versions))))
 
