@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/win32/controls.h"
 
+#include "frontends/win32/gdi.h"
 #include "frontends/win32/text.h"
 
 #include <commctrl.h>
@@ -122,12 +123,13 @@ void drawButton(const DRAWITEMSTRUCT &item, HBRUSH fill, HFONT font, UINT dpi)
     RECT text = box;
     if (pressed)
         OffsetRect(&text, 1, 1);
-    const HGDIOBJ oldFont = SelectObject(item.hDC, font);
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, RGB(0, 0, 0));
-    DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
-        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(item.hDC, oldFont);
+    {
+        const Selection selected(item.hDC, font);
+        SetBkMode(item.hDC, TRANSPARENT);
+        SetTextColor(item.hDC, RGB(0, 0, 0));
+        DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
     if (item.itemState & ODS_FOCUS) {
         const int inset = MulDiv(3, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
         InflateRect(&box, -inset, -inset);
