@@ -101,7 +101,8 @@ HWND createTooltips(HWND window, std::vector<std::wstring> &texts)
         // The size of the first Unicode TOOLINFO: every version of the common controls takes it.
         TTTOOLINFOW tool {};
         tool.cbSize = TTTOOLINFOW_V1_SIZE;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        // No TTF_SUBCLASS: the window's message loop relays the tools' mouse messages.
+        tool.uFlags = TTF_IDISHWND;
         tool.hwnd = window;
         tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(window, controlId(control.name)));
         tool.lpszText = texts.back().data();
