@@ -10,7 +10,6 @@
 
 #include <commctrl.h>
 #include <cstdlib>
-#include <imm.h>
 #include <utility>
 #include <windowsx.h>
 
@@ -97,10 +96,6 @@ Frm317::Frm317(HINSTANCE instance, bool endsProgram)
     : m_instance(instance)
     , m_endsProgram(endsProgram)
 {
-    // The fields take numbers only, which an input method has nothing to compose for (the Linux
-    // fields refuse one too); and without one, Wine makes no IME window for the thread, which
-    // saves about 10 ms of its start-up.
-    ImmDisableIME(0);
     if (!registerClass(instance))
         return;
     const UINT systemDpi = GetDpiForSystem();

@@ -10,7 +10,6 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <imm.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,17 +89,6 @@ TEST_F(Window, charactersSentOtherwiseMeetTheFilterToo)
     SendMessageW(vin, WM_IME_CHAR, u'7', 0);
     EXPECT_EQ(driver.field("txtVin").text(), u"57");
     EXPECT_EQ(SendMessageW(vin, WM_UNICHAR, UNICODE_NOCHAR, 0), TRUE);
-}
-
-TEST_F(Window, fieldsTakeNoInputMethod)
-{
-    // As on Linux: keys reach the filter directly; no input method (which would have its own
-    // window) composes text in a field.
-    for (const layout::Control &c : layout::kControls) {
-        if (c.kind != layout::Kind::InputField && c.kind != layout::Kind::ResultField)
-            continue;
-        EXPECT_EQ(ImmGetDefaultIMEWnd(driver.control(c.name)), nullptr) << c.name;
-    }
 }
 
 TEST(Program, closingTheWindowEndsTheLoop)
