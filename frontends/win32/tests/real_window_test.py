@@ -22,28 +22,27 @@ from PIL import Image, ImageChops
 from Xlib import XK, Xatom, display as xdisplay
 
 from xsession import (
-    BUTTON,
     CAPTION,
     CLIENT,
-    ORANGE,
+    PICTURES,
     YELLOW,
     check_client_size,
     check_close_ends,
+    check_colours,
     check_icon_sizes,
-    end_wine,
     check_no_maximise,
     check_title_icon,
+    colour_regions,
+    end_wine,
     fail,
     grab,
     mapped_window,
     press,
-    share,
+    scaled_box,
     start_openbox,
     start_xvfb,
     stop,
 )
-
-PICTURES = {"constant_voltage": (40, 24), "constant_current": (276, 24)}  # Image1, Image2
 
 
 def wine(args, prefix, *command, env=None, **kwargs):
@@ -141,27 +140,15 @@ def main():
             frame = (x0 - left, y0 - top, x0 + size[0] + right, y0 + size[1] + bottom)
             shot.crop(frame).save(args.save)
 
-        def box(x, y, w, h):  # a box in window pixels at 96 dpi
-            return tuple(round(v * scale) for v in (x, y, x + w, y + h))
-
-        checks = [
-            ("orange back colour", box(235, 150, 10, 10), ORANGE, 1.0),
-            ("orange at the bottom right", box(456, 250, 15, 25), ORANGE, 1.0),
-            ("left clear button", box(162, 254, 45, 17), BUTTON, 0.8),
-            ("right clear button", box(406, 254, 45, 17), BUTTON, 0.8),
-        ]
-        for what, region, colour, least in checks:
-            found = share(window, region, colour, tolerance=0)
-            if found < least:
-                fail(f"{what}: {found:.0%} of the pixels, expected at least {least:.0%}")
+        check_colours(window, scale, colour_regions(back=1.0, button=0.8), tolerance=0)
 
         # The pictures: exactly the pixels that PIL decodes from the JPEG (the 2x drawing at 192
         # dpi).
-        for stem, (x, y) in PICTURES.items():
+        for stem, place in PICTURES.items():
             suffix = "@2x" if args.dpi == 192 else ""
             with Image.open(os.path.join(args.images, f"{stem}{suffix}.jpg")) as jpeg:
                 want = jpeg.convert("RGB")
-            shown = window.crop(box(x, y, 152, 114))
+            shown = window.crop(scaled_box(place, scale))
             if shown.size != want.size:
                 fail(f"{stem}: shown at {shown.size}, drawn at {want.size}")
             differ = sum(a != b for a, b in zip(shown.getdata(), want.getdata()))
