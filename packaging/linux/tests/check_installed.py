@@ -17,10 +17,11 @@ import configparser
 import gzip
 import pathlib
 import re
-import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+from PIL import Image
 
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
@@ -37,22 +38,16 @@ def check(condition, message):
 THEME_SIDES = [16, 22, 24, 32, 48, 64, 128, 256, 512]
 
 
-def png_size(path):
-    """(width, height) from a PNG file's header."""
-    data = path.read_bytes()[:24]
-    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
-        raise ValueError(f"{path} is not a PNG file")
-    return struct.unpack(">II", data[16:24])
-
-
 def check_icon(path, images_dir):
     """An icon theme picture: square, of its directory's size, the drawn icon of that size."""
     match = re.fullmatch(r"(\d+)x(\d+)", path.parent.parent.name)
     if not check(match and match[1] == match[2], f"{path}: not in a square size directory"):
         return None
     side = int(match[1])
-    size = png_size(path)
-    check(size == (side, side), f"{path}: {size[0]}x{size[1]}, expected {side}x{side}")
+    with Image.open(path) as image:
+        check(image.format == "PNG", f"{path}: {image.format}, not PNG")
+        size = f"{image.width}x{image.height}"
+        check(image.size == (side, side), f"{path}: {size}, expected {side}x{side}")
     drawn = images_dir / f"icon_{side}.png"
     check(
         drawn.is_file() and path.read_bytes() == drawn.read_bytes(),
