@@ -23,27 +23,11 @@ else()
 endif()
 
 string(SUBSTRING "${PROGRAM_RELEASE_DATE}" 0 4 PROGRAM_RELEASE_YEAR)
-string(SUBSTRING "${PROGRAM_RELEASE_DATE}" 5 2 release_month)
-string(SUBSTRING "${PROGRAM_RELEASE_DATE}" 8 2 release_day)
-
 # The release date in the form of RFC 5322 ("Tue, 15 Dec 2026 00:00:00 +0000"), for Debian's
-# changelog. The weekday by Zeller's congruence.
-math(EXPR month "${release_month}")
-math(EXPR day "${release_day}")
-set(year ${PROGRAM_RELEASE_YEAR})
-if(month LESS 3)
-    math(EXPR month "${month} + 12")
-    math(EXPR year "${year} - 1")
-endif()
-math(EXPR weekday
-    "(${day} + (13 * (${month} + 1)) / 5 + ${year} % 100 + (${year} % 100) / 4 + (${year} / 100) / 4 + 5 * (${year} / 100)) % 7")
-set(weekday_names Sat Sun Mon Tue Wed Thu Fri)
-list(GET weekday_names ${weekday} weekday_name)
-math(EXPR month_index "${release_month} - 1")
-set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(GET month_names ${month_index} month_name)
-set(PROGRAM_RELEASE_DATE_RFC5322
-    "${weekday_name}, ${release_day} ${month_name} ${PROGRAM_RELEASE_YEAR} 00:00:00 +0000")
+# changelog: CMake reads no dates, so date(1) reads it, and writes it with C-locale names.
+execute_process(COMMAND date --utc --rfc-email --date=${PROGRAM_RELEASE_DATE}
+    OUTPUT_VARIABLE PROGRAM_RELEASE_DATE_RFC5322 OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
 set(PROGRAM_DESCRIPTION "Berechnungen rund um den Schaltkreis der Serie 317")
 set(PROGRAM_COMMENTS "Benutzung des Tools auf eigene Gefahr. Keinerlei Haftung durch den Autor.")
 set(PROGRAM_VENDOR "regler317-Projekt")
