@@ -1,8 +1,21 @@
 # SPDX-License-Identifier: MIT
-# Who the program is, in one place: its name, its version texts and the strings of its version
-# record, for the front ends, the Windows version record, the Linux desktop files and the packages.
+# Who the program is, in one place: its names, its version texts and the strings of its version
+# record, for the front ends, the Windows version record, the Linux desktop files, the packages
+# and the installer's picture.
 
 set(PROGRAM_NAME regler317)
+# The name people see: the menu entry, the metainfo, the packages' descriptions, the installer.
+set(PROGRAM_DISPLAY_NAME "Regler 317")
+set(PROGRAM_DESCRIPTION "Berechnungen rund um den Schaltkreis der Serie 317")
+set(PROGRAM_COMMENTS "Benutzung des Tools auf eigene Gefahr. Keinerlei Haftung durch den Autor.")
+set(PROGRAM_VENDOR "regler317-Projekt")
+
+# tools/draw_images, a project of its own, takes the names above alone; the rest derives from this
+# project's version.
+if(NOT PROJECT_NAME STREQUAL PROGRAM_NAME)
+    return()
+endif()
+
 # The day this version was released.
 set(PROGRAM_RELEASE_DATE 2026-12-15)
 
@@ -28,9 +41,6 @@ string(SUBSTRING "${PROGRAM_RELEASE_DATE}" 0 4 PROGRAM_RELEASE_YEAR)
 execute_process(COMMAND date --utc --rfc-email --date=${PROGRAM_RELEASE_DATE}
     OUTPUT_VARIABLE PROGRAM_RELEASE_DATE_RFC5322 OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
-set(PROGRAM_DESCRIPTION "Berechnungen rund um den Schaltkreis der Serie 317")
-set(PROGRAM_COMMENTS "Benutzung des Tools auf eigene Gefahr. Keinerlei Haftung durch den Autor.")
-set(PROGRAM_VENDOR "regler317-Projekt")
 set(PROGRAM_COPYRIGHT "Copyright (C) ${PROGRAM_RELEASE_YEAR} ${PROGRAM_VENDOR}")
 
 # The same for C++: #include "program/info.h".

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 """Checks an installed regler317 below a prefix (e.g. DESTDIR/usr or an unpacked .deb).
 
-usage: check_installed.py PREFIX BUILT_BINARY IMAGES_DIR VERSION DESCRIPTION [--stripped]
+usage: check_installed.py PREFIX BUILT_BINARY IMAGES_DIR VERSION NAME DESCRIPTION [--stripped]
                           [--package]
+
+NAME is the name the menu shows, DESCRIPTION the German summary.
 
 --stripped: the binary carries no debug info; --package: as the .deb installs it, with the files
 only the package has use for (lintian's overrides), which a plain install leaves out.
@@ -78,9 +80,9 @@ def main():
     prefix = pathlib.Path(sys.argv[1])
     built_binary = pathlib.Path(sys.argv[2])
     images_dir = pathlib.Path(sys.argv[3])
-    version, description = sys.argv[4], sys.argv[5]
-    stripped = "--stripped" in sys.argv[6:]
-    package = "--package" in sys.argv[6:]
+    version, name, description = sys.argv[4:7]
+    stripped = "--stripped" in sys.argv[7:]
+    package = "--package" in sys.argv[7:]
     checked = set()
 
     metainfos = sorted((prefix / "share/metainfo").glob("*.xml"))
@@ -96,6 +98,8 @@ def main():
     )
     releases = [r.get("version") for r in component.iterfind("releases/release")]
     check(releases[:1] == [version], f"newest release {releases[:1]}, expected {version}")
+    names = [n.text for n in component.iterfind("name")]
+    check(names == [name], f"metainfo names {names}, expected {name!r}")
     summaries = {s.get(XML_LANG): s.text for s in component.iterfind("summary")}
     check(
         summaries.get("de") == description,
@@ -113,6 +117,8 @@ def main():
     entry.optionxform = str
     entry.read(desktop_file, encoding="utf-8")
     desktop = entry["Desktop Entry"]
+    for key in ("Name", "Name[de]"):
+        check(desktop.get(key) == name, f"desktop {key} {desktop.get(key)!r}, expected {name!r}")
     check(
         desktop.get("Comment") == description,
         f"desktop Comment {desktop.get('Comment')!r}, expected {description!r}",
