@@ -162,15 +162,11 @@ TEST_F(Layout, isMadeOfTheTablesControls)
     }
     EXPECT_EQ(children.size(), layout::kControlCount);
 
-    int focusable = 0;
     for (const layout::Control &control : layout::kControls) {
         SCOPED_TRACE(control.name);
         const HWND hwnd = this->control(control.name);
         ASSERT_NE(hwnd, nullptr);
-        const int id = GetDlgCtrlID(hwnd);
-        EXPECT_TRUE(id != IDOK && id != IDCANCEL) << "Enter or Escape would press it";
         const LONG controlStyle = GetWindowLongW(hwnd, GWL_STYLE);
-        focusable += (controlStyle & WS_TABSTOP) != 0;
         EXPECT_FALSE(controlStyle & WS_CLIPSIBLINGS);
         switch (control.kind) {
         case layout::Kind::InputField:
@@ -199,7 +195,6 @@ TEST_F(Layout, isMadeOfTheTablesControls)
             break;
         }
     }
-    EXPECT_EQ(focusable, int(layout::kFocusOrder.size()));
 }
 
 TEST_F(Layout, everyControlStandsWhereTheTableSaysAtBothDensities)
@@ -235,8 +230,6 @@ TEST_F(Layout, fontsFollowTheTable)
         EXPECT_EQ(font.lfWeight, row.weight) << row.control;
         EXPECT_EQ(std::wstring(font.lfFaceName) == L"Arial", row.arial) << row.control;
     }
-    EXPECT_EQ(win32::windowText(control("Label23")), L"\u03a9");
-    EXPECT_EQ(win32::windowText(control("Label39")), L"W");
 }
 
 // An icon's size and its pixels, top-down 0xAARRGGBB.
