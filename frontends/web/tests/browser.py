@@ -20,6 +20,7 @@ from selenium.webdriver.common import utils
 from selenium.webdriver.support.ui import WebDriverWait
 
 import serve  # frontends/web/serve.py, the server of the serve command
+import window_table
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -27,7 +28,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 PATIENCE = 30
 
 # The window at 96 dpi, in CSS pixels.
-WINDOW_WIDTH, WINDOW_HEIGHT = 473, 277
+WINDOW_WIDTH, WINDOW_HEIGHT = window_table.CLIENT
 
 
 @dataclasses.dataclass(frozen=True)
