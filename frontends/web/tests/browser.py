@@ -117,7 +117,8 @@ class Site:
             def log_message(self, *args):
                 pass
 
-        self.httpd = serve.server(root, 0, Handler)
+        # Served with the headers of the serve command, as a host would send them.
+        self.httpd = serve.server(root, 0, Handler, serve.security_policy(root))
         self.url = f"http://127.0.0.1:{self.httpd.server_port}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
 
