@@ -4,8 +4,9 @@
 // manifest.webmanifest.in) filled from the table, and every text the page draws into a file for
 // the font subsetting. Runs on the build machine, compiled by its own compiler.
 //
-// usage: bake_page templates=DIR site=DIR texts=FILE description=TEXT densities=1|2
-//                  icons=16|32 bold=FILE regular=FILE
+// usage: bake_page templates=DIR site=DIR texts=FILE display_name=TEXT description=TEXT
+//                  densities=1|2 icons=16|32 bold=FILE regular=FILE
+// The display name and the description are the program's (cmake/ProgramInfo.cmake).
 // The densities are those of the pictures in the site's images/ folder, the icons the sizes of the
 // table's square icons there (images/icon_<size>.png), the faces' files relative to the site.
 
@@ -131,8 +132,9 @@ int main(int argc, char **argv)
         page(templates + "frm317.css.in", "/*", "*/", {}) + "\n" + bake::tableStyle(faces));
     write(site + "manifest.webmanifest",
         page(templates + "manifest.webmanifest.in", "", "",
-            { { "CAPTION", json(layout::kCaption) }, { "DESCRIPTION", json(get("description")) },
-                { "BACK_COLOUR", colour }, { "ICONS", bake::manifestIcons(icons) } }));
+            { { "CAPTION", json(layout::kCaption) }, { "DISPLAY_NAME", json(get("display_name")) },
+                { "DESCRIPTION", json(get("description")) }, { "BACK_COLOUR", colour },
+                { "ICONS", bake::manifestIcons(icons) } }));
     write(get("texts"), bake::shownTexts());
     return EXIT_SUCCESS;
 }

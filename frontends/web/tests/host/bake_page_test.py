@@ -19,6 +19,8 @@ import subprocess
 import sys
 import unittest
 
+from PIL import Image
+
 BAKE_PAGE = TEMPLATES = IMAGES = SCRATCH = None
 ICON_SIZES = [16, 32, 192, 512]
 OUTPUTS = ["index.html", "frm317.css", "manifest.webmanifest"]
@@ -30,6 +32,7 @@ def bake(site, **changed):
         "templates": TEMPLATES,
         "site": site,
         "texts": os.path.join(site, "texts.txt"),
+        "display_name": "Regler 317",
         "description": "Berechnungen rund um den Schaltkreis der Serie 317",
         "densities": "1|2|3",
         "icons": "|".join(str(size) for size in ICON_SIZES),
@@ -93,6 +96,7 @@ class BakePage(unittest.TestCase):
         )
         manifest = json.loads(self.read("manifest.webmanifest"))
         self.assertEqual(manifest["name"], "Berechnungen zum Einsatz der Serie 317-ICs")
+        self.assertEqual(manifest["short_name"], "Regler 317")
         self.assertEqual(manifest["theme_color"], "#ffc080")
 
     def test_the_manifest_names_the_icons_at_their_sizes(self):
@@ -100,12 +104,8 @@ class BakePage(unittest.TestCase):
         sizes = {}
         for size in ICON_SIZES:
             icon = f"icon_{size}.png"
-            with open(os.path.join(IMAGES, icon), "rb") as png:
-                header = png.read(24)
-            width, height = int.from_bytes(header[16:20], "big"), int.from_bytes(
-                header[20:24], "big"
-            )
-            sizes["images/" + icon] = f"{width}x{height}"
+            with Image.open(os.path.join(IMAGES, icon)) as png:
+                sizes["images/" + icon] = "{}x{}".format(*png.size)
         self.assertEqual({i["src"]: i["sizes"] for i in icons}, sizes)
 
     def test_stops_with_a_message_on_what_it_cannot_use(self):
@@ -122,6 +122,7 @@ class BakePage(unittest.TestCase):
             ({"templates": os.path.join(SCRATCH, "missing")}, "cannot read"),
             ({"densities": "2|3"}, "densities must start with 1"),
             ({"bold": None}, "missing bold="),
+            ({"display_name": None}, "missing display_name="),
             ({"texts": os.path.join(SCRATCH, "missing", "texts.txt")}, "cannot write"),
         ]:
             with self.subTest(message):
