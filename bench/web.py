@@ -44,6 +44,7 @@ for folder in ("frontends/web/tests", "frontends/web", "tools/testing"):
     sys.path.insert(0, os.path.join(HERE, "..", folder))
 from browser import Browser  # noqa: E402
 import serve  # noqa: E402
+import window_table  # noqa: E402
 
 # Kept from the start of every page: when the window stops being busy, and the module's exports.
 WATCH = """
@@ -125,10 +126,11 @@ def write_floor(site, folder):
             '<title>floor</title>\n<link rel="stylesheet" href="floor.css">\n</head>\n<body>\n'
             '<main id="frm317">\n' + "\n".join(body) + "\n</main>\n</body>\n</html>\n"
         )
+    width, height = window_table.CLIENT
     with open(os.path.join(folder, "floor.css"), "w", encoding="utf-8") as out:
         out.write(
             "body { margin: 0; }\n"
-            "#frm317 { --u: 1px; position: relative; width: 473px; height: 277px; }\n"
+            f"#frm317 {{ position: relative; width: {width}px; height: {height}px; }}\n"
             "#frm317 > * { position: absolute; box-sizing: border-box; margin: 0; }\n"
             + "\n".join(places)
             + "\n"

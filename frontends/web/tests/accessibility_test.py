@@ -17,11 +17,12 @@ import unittest
 
 from PIL import Image, ImageChops
 
+import window_table
 from browser import PageTest
 
 AXE = None
 
-CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
+CAPTION = window_table.CAPTION
 CV, CC = "Konstante Spannung", "Konstanter Strom"
 # The names and descriptions of the desktop windows: each field's name says its group, quantity
 # and unit; its description is its tooltip. Result fields are read-only.
@@ -82,7 +83,7 @@ def value(node, key):
 
 class Page(PageTest):
     def setUp(self):
-        self.browser.set_viewport(473, 277)
+        self.browser.set_viewport(*window_table.CLIENT)
         self.browser.open(self.site.url)
         self.browser.wait_until_attached()
 
@@ -171,7 +172,8 @@ class Page(PageTest):
         b = self.browser
         with open(AXE, encoding="utf-8") as axe:
             source = axe.read()
-        for width, height in [(473, 277), (390, 844), (1280, 720)]:
+        # The window's size, a phone's and a laptop's.
+        for width, height in [window_table.CLIENT, (390, 844), (1280, 720)]:
             with self.subTest(viewport=f"{width}x{height}"):
                 b.set_viewport(width, height)
                 b.open(self.site.url)
