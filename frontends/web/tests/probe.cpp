@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the adapter test adds to the module (regler317_probe.wasm, served in place of the page's
-// module).
+// What the behaviour table's adapter rows need of the module (regler317_probe.wasm, served in
+// place of the page's module).
 
 #include "frontends/web/tests/probe.h"
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What the adapter test adds to the module (probe.cpp): it watches a field's change handler
-// while the test types into the page with real keys, and writes a field's text as the calculators
-// do. Fields are addressed by their place in web::kTextControls, as the page addresses them.
+// What the behaviour table's adapter rows need of the module (probe.cpp): it watches a field's
+// change handler while the rows type into the page with real keys, and writes a field's text as
+// the calculators do. Fields are addressed by their place in web::kTextControls, as the page
+// addresses them.
 
 #include "frontends/web/page/module.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The adapter test's instrument (probe.cpp) on the build machine: it counts a watched field's
+// The adapter rows' instrument (probe.cpp) on the build machine: it counts a watched field's
 // changes and keeps what the field held at each, and writes as the calculators do.
 
 #include "frontends/web/tests/probe.h"
