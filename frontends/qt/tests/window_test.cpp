@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -155,15 +157,38 @@ private slots:
 
         type(u"txtR2"_s, u"0"_s); // changes R2, Vout and PV; every other text stays
         QCoreApplication::processEvents();
+        const QSet<QString> changedFields { u"txtR2"_s, u"txtVout"_s, u"txtPV"_s };
         QRegion changed;
-        for (const QString &name : { u"txtR2"_s, u"txtVout"_s, u"txtPV"_s }) {
+        for (const QString &name : changedFields) {
             QVERIFY2(painted.names.contains(name), qPrintable(name));
             changed += field(name)->geometry();
         }
-        // Only those fields' boxes: the labels and window background beneath them at most.
+        // Only those fields' boxes, and of what lies beneath them the window's background alone:
+        // the "=" labels that reach under the fields are not repainted with them.
+        const QStringList names(painted.names.begin(), painted.names.end());
         QVERIFY2(painted.region.subtracted(changed).isEmpty(),
-            qPrintable(u"painted outside the changed fields: %1"_s.arg(
-                QStringList(painted.names.begin(), painted.names.end()).join(u' '))));
+            qPrintable(u"painted outside the changed fields: %1"_s.arg(names.join(u' '))));
+        const QSet<QString> besides =
+            painted.names - changedFields - QSet<QString> { m_window->objectName() };
+        QVERIFY2(besides.isEmpty(),
+            qPrintable(u"painted besides the changed fields: %1"_s.arg(names.join(u' '))));
+    }
+
+    // The parts that keystrokes repaint add up to the window that a repaint of all of it draws:
+    // nothing that is left unpainted keeps stale pixels.
+    void repaintsLeaveTheWholeWindowsPixels()
+    {
+        type(u"txtVin"_s, u"12"_s);
+        type(u"txtR2"_s, u"480"_s);
+        type(u"txtVrefC"_s, u"3"_s);
+        // The focus on a button, whose look does not blink as a caret does.
+        m_window->findChild<QPushButton *>(u"btC"_s)->setFocus();
+        QCoreApplication::processEvents();
+        QWindow *handle = m_window->windowHandle();
+        const QImage shown = handle->screen()->grabWindow(handle->winId()).toImage();
+        const QImage whole = m_window->grab().toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+            whole.convertToFormat(QImage::Format_RGB32));
     }
 };
 
