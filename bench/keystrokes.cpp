@@ -229,10 +229,10 @@ bool sameTexts(const Subject &program, const Floor &floor, const bench::Recorder
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    setUpApplication();
+    qt::setUpApplication();
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
 
-    Frm317 window;
+    qt::Frm317 window;
     Floor floorWindow(window);
     Subject program(window);
     Subject floor(floorWindow);

@@ -14,6 +14,8 @@
 #include <limits>
 #include <qdrawutil.h>
 
+namespace qt {
+
 namespace {
 
 // Draws push buttons as flat panels of their palette's button colour with a classic raised
@@ -153,3 +155,5 @@ void buildControls(QWidget &window)
     }
     clipUnderFields(window);
 }
+
+} // namespace qt

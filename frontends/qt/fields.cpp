@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <optional>
 
+namespace qt {
+
 namespace {
 
 QString toQString(std::u16string_view text)
@@ -94,3 +96,5 @@ FlagLabel::FlagLabel(QWidget *parent)
 std::u16string FlagLabel::caption() const { return text().toStdU16String(); }
 
 void FlagLabel::setCaption(std::u16string_view caption) { setText(toQString(caption)); }
+
+} // namespace qt

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <string_view>
 
+namespace qt {
+
 namespace {
 
 // Undoes a maximise that a window manager applies although the window offers none (some ignore
@@ -98,3 +100,5 @@ Frm317::Frm317(QWidget *parent)
 }
 
 Frm317::~Frm317() = default;
+
+} // namespace qt

@@ -5,7 +5,7 @@
 
 #include <QGuiApplication>
 
-namespace pictures {
+namespace qt::pictures {
 
 namespace {
 
@@ -44,4 +44,4 @@ QIcon programIcon()
     return icon;
 }
 
-} // namespace pictures
+} // namespace qt::pictures

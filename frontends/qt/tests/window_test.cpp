@@ -23,7 +23,7 @@ class WindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Frm317> m_window;
+    std::unique_ptr<qt::Frm317> m_window;
     QLineEdit *field(const QString &name) { return m_window->findChild<QLineEdit *>(name); }
     QString text(const QString &name) { return field(name)->text(); }
     // Types into a field the way a user does: a real key event per character.
@@ -39,10 +39,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { setUpApplication(); }
+    void initTestCase() { qt::setUpApplication(); }
     void init()
     {
-        m_window = std::make_unique<Frm317>();
+        m_window = std::make_unique<qt::Frm317>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -50,9 +50,9 @@ private slots:
 
     void fieldsAndFlagsAreSetUp()
     {
-        const auto fields = m_window->findChildren<FieldEdit *>();
+        const auto fields = m_window->findChildren<qt::FieldEdit *>();
         QCOMPARE(fields.size(), 13);
-        for (const FieldEdit *f : fields) {
+        for (const qt::FieldEdit *f : fields) {
             const bool result = f->objectName() == u"txtPV"_s || f->objectName() == u"txtPvC"_s;
             QCOMPARE(f->isReadOnly(), result);
             QCOMPARE(f->focusPolicy(), Qt::StrongFocus);
@@ -61,9 +61,9 @@ private slots:
             QCOMPARE(
                 static_cast<const QWidget *>(f)->inputMethodQuery(Qt::ImEnabled).toBool(), false);
         }
-        const auto flags = m_window->findChildren<FlagLabel *>();
+        const auto flags = m_window->findChildren<qt::FlagLabel *>();
         QCOMPARE(flags.size(), 4);
-        for (const FlagLabel *flag : flags) {
+        for (const qt::FlagLabel *flag : flags) {
             QCOMPARE(flag->text(), u"0"_s);
             QVERIFY(!flag->isVisible());
         }
