@@ -31,7 +31,7 @@ protected:
             auto *window = qobject_cast<QWidget *>(watched);
             // Queued: the state change that is being delivered must finish first.
             if (window && window->windowState().testFlag(Qt::WindowMaximized))
-                QMetaObject::invokeMethod(window, "showNormal", Qt::QueuedConnection);
+                QMetaObject::invokeMethod(window, &QWidget::showNormal, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
