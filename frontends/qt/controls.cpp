@@ -68,6 +68,12 @@ QWidget *create(const layout::Control &control, QWidget &window, QStyle &buttonS
         edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
         edit->setText(text);
         edit->setReadOnly(control.kind == layout::Kind::ResultField);
+        // The field fills its whole box with the window's colour before Fusion draws on it, so the
+        // corners outside its rounded frame show the colour they would show of the window. Being
+        // opaque, a changed field is then repainted alone, not the window and every control
+        // beneath and beside it too.
+        edit->setBackgroundRole(QPalette::Window);
+        edit->setAutoFillBackground(true);
         return edit;
     }
     case layout::Kind::Button: {
@@ -103,26 +109,6 @@ QWidget *create(const layout::Control &control, QWidget &window, QStyle &buttonS
     return nullptr;
 }
 
-// A label or picture that reaches under a field or button (the "=" labels do, by a pixel) is
-// clipped to what stays visible of it. It draws nothing there, as the field above covers it, and
-// so a repaint of the field no longer repaints it too: Qt repaints whatever lies beneath a
-// widget's dirty area unless it is clipped away.
-void clipUnderFields(QWidget &window)
-{
-    const QList<QWidget *> children =
-        window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    QRegion above;
-    for (const QWidget *widget : children)
-        if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPushButton *>(widget))
-            above += widget->geometry();
-    for (QWidget *widget : children) {
-        if (!qobject_cast<QLabel *>(widget) || !above.intersects(widget->geometry()))
-            continue;
-        const QRegion visible = QRegion(widget->geometry()).subtracted(above);
-        widget->setMask(visible.translated(-widget->pos()));
-    }
-}
-
 } // namespace
 
 void buildControls(QWidget &window)
@@ -153,7 +139,6 @@ void buildControls(QWidget &window)
                 widget->setAccessibleName(qstr(control.accessibleName));
         }
     }
-    clipUnderFields(window);
 }
 
 } // namespace qt

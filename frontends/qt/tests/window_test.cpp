@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -132,24 +131,17 @@ private slots:
         type(u"txtVin"_s, u"10"_s);
         type(u"txtILmax"_s, u"2"_s);
         type(u"txtR2"_s, u"48"_s);
-        // Everything painted, in window coordinates.
+        // The names of the widgets painted.
         struct Painted : QObject
         {
-            QWidget *window = nullptr;
             QSet<QString> names;
-            QRegion region;
             bool eventFilter(QObject *watched, QEvent *event) override
             {
-                if (event->type() == QEvent::Paint) {
-                    auto *widget = static_cast<QWidget *>(watched);
-                    names << widget->objectName();
-                    region += static_cast<QPaintEvent *>(event)->region().translated(
-                        widget == window ? QPoint() : widget->pos());
-                }
+                if (event->type() == QEvent::Paint)
+                    names << watched->objectName();
                 return false;
             }
         } painted;
-        painted.window = m_window.get();
         QCoreApplication::processEvents();
         m_window->installEventFilter(&painted);
         for (QWidget *child : m_window->findChildren<QWidget *>())
@@ -157,21 +149,12 @@ private slots:
 
         type(u"txtR2"_s, u"0"_s); // changes R2, Vout and PV; every other text stays
         QCoreApplication::processEvents();
+        // Those fields alone: neither the window's background beneath them nor the "=" labels
+        // that reach under their edges.
         const QSet<QString> changedFields { u"txtR2"_s, u"txtVout"_s, u"txtPV"_s };
-        QRegion changed;
-        for (const QString &name : changedFields) {
-            QVERIFY2(painted.names.contains(name), qPrintable(name));
-            changed += field(name)->geometry();
-        }
-        // Only those fields' boxes, and of what lies beneath them the window's background alone:
-        // the "=" labels that reach under the fields are not repainted with them.
-        const QStringList names(painted.names.begin(), painted.names.end());
-        QVERIFY2(painted.region.subtracted(changed).isEmpty(),
-            qPrintable(u"painted outside the changed fields: %1"_s.arg(names.join(u' '))));
-        const QSet<QString> besides =
-            painted.names - changedFields - QSet<QString> { m_window->objectName() };
-        QVERIFY2(besides.isEmpty(),
-            qPrintable(u"painted besides the changed fields: %1"_s.arg(names.join(u' '))));
+        QVERIFY2(painted.names == changedFields,
+            qPrintable(u"painted: %1"_s.arg(
+                QStringList(painted.names.begin(), painted.names.end()).join(u' '))));
     }
 
     // The parts that keystrokes repaint add up to the window that a repaint of all of it draws:
