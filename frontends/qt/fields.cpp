@@ -91,7 +91,11 @@ void FieldEdit::Adapter::setText(std::u16string_view text)
 
 FlagLabel::FlagLabel(QWidget *parent)
     : QLabel(parent)
-{ }
+{
+    // A caption is "0" or "1": plain text, which QLabel then need not test for markup at every
+    // change.
+    setTextFormat(Qt::PlainText);
+}
 
 std::u16string FlagLabel::caption() const { return text().toStdU16String(); }
 
