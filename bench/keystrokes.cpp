@@ -17,6 +17,9 @@
 // repaints of those counts as the program's.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/keystrokes [keystrokes per group]
+//
+// bench/instructions.py runs it under callgrind and counts each window's instructions per
+// keystroke.
 
 #include "bench/keystroke_flow.h"
 #include "frontends/qt/application.h"
@@ -29,6 +32,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -205,6 +209,19 @@ void keyEvents(QLineEdit *field, char16_t c, const Writes *between = nullptr)
     QApplication::sendEvent(field, &release);
 }
 
+// The timed part of a keystroke, the action and the repaint it asks for, in a function for each
+// window that is never inlined, so that callgrind can count one window's instructions alone.
+[[gnu::noinline]] void programKeystroke(const std::function<void()> &action)
+{
+    action();
+    QApplication::processEvents();
+}
+[[gnu::noinline]] void floorKeystroke(const std::function<void()> &action)
+{
+    action();
+    QApplication::processEvents();
+}
+
 // Qt's part of the benchmark's flow (bench/keystroke_flow.h).
 class Toolkit
 {
@@ -273,10 +290,13 @@ public:
             QApplication::processEvents();
         } while (
             m_program.counter.painted.controls() > 0 || m_floor.counter.painted.controls() > 0);
+        const std::function<void()> keystroke = action;
         QElapsedTimer timer;
         timer.start();
-        action();
-        QApplication::processEvents(); // the repaint that the keystroke asked for
+        if (which == Window::Program)
+            programKeystroke(keystroke);
+        else
+            floorKeystroke(keystroke);
         const double micros = double(timer.nsecsElapsed()) / 1000.0;
         Subject &side = subject(which);
         figures.add(micros, side.counter.painted);
