@@ -31,8 +31,9 @@ struct Script
 };
 
 // A constant voltage round: Vin and ILmax typed, so that every change of Vout also changes the
-// dissipation; R2 typed, which gives Vout; Vout erased and typed, which gives R2, and Iadj, which
-// gives R2 again; then R2, ILmax and Vin erased, which leaves every field as at the start.
+// dissipation; R2 typed, which gives Vout; Vout erased and typed, which gives R2; Iadj erased and
+// typed, which gives R2 again; then R2 erased, which empties Vout, and ILmax and Vin, which
+// leaves every field as at the start.
 inline constexpr std::array kVoltageScripts {
     Script { "txtVin", u"12" },
     Script { "txtILmax", u"1,5" },
