@@ -1,8 +1,21 @@
 # SPDX-License-Identifier: MIT
-# Who the program is, in one place: its name, its version texts and the strings of its version
-# record, for the front ends, the Windows version record, the Linux desktop files and the packages.
+# Who the program is, in one place: its names, its version texts and the strings of its version
+# record, for the front ends, the Windows version record, the Linux desktop files, the packages
+# and the installer's picture.
 
 set(PROGRAM_NAME regler317)
+# The name people see: the menu entry, the metainfo, the packages' descriptions, the installer.
+set(PROGRAM_DISPLAY_NAME "Regler 317")
+set(PROGRAM_DESCRIPTION "Berechnungen rund um den Schaltkreis der Serie 317")
+set(PROGRAM_COMMENTS "Benutzung des Tools auf eigene Gefahr. Keinerlei Haftung durch den Autor.")
+set(PROGRAM_VENDOR "regler317-Projekt")
+
+# tools/draw_images, a project of its own, takes the names above alone; the rest derives from this
+# project's version.
+if(NOT PROJECT_NAME STREQUAL PROGRAM_NAME)
+    return()
+endif()
+
 # The day this version was released.
 set(PROGRAM_RELEASE_DATE 2026-12-15)
 
@@ -23,30 +36,11 @@ else()
 endif()
 
 string(SUBSTRING "${PROGRAM_RELEASE_DATE}" 0 4 PROGRAM_RELEASE_YEAR)
-string(SUBSTRING "${PROGRAM_RELEASE_DATE}" 5 2 release_month)
-string(SUBSTRING "${PROGRAM_RELEASE_DATE}" 8 2 release_day)
-
 # The release date in the form of RFC 5322 ("Tue, 15 Dec 2026 00:00:00 +0000"), for Debian's
-# changelog. The weekday by Zeller's congruence.
-math(EXPR month "${release_month}")
-math(EXPR day "${release_day}")
-set(year ${PROGRAM_RELEASE_YEAR})
-if(month LESS 3)
-    math(EXPR month "${month} + 12")
-    math(EXPR year "${year} - 1")
-endif()
-math(EXPR weekday
-    "(${day} + (13 * (${month} + 1)) / 5 + ${year} % 100 + (${year} % 100) / 4 + (${year} / 100) / 4 + 5 * (${year} / 100)) % 7")
-set(weekday_names Sat Sun Mon Tue Wed Thu Fri)
-list(GET weekday_names ${weekday} weekday_name)
-math(EXPR month_index "${release_month} - 1")
-set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(GET month_names ${month_index} month_name)
-set(PROGRAM_RELEASE_DATE_RFC5322
-    "${weekday_name}, ${release_day} ${month_name} ${PROGRAM_RELEASE_YEAR} 00:00:00 +0000")
-set(PROGRAM_DESCRIPTION "Berechnungen rund um den Schaltkreis der Serie 317")
-set(PROGRAM_COMMENTS "Benutzung des Tools auf eigene Gefahr. Keinerlei Haftung durch den Autor.")
-set(PROGRAM_VENDOR "regler317-Projekt")
+# changelog: CMake reads no dates, so date(1) reads it, and writes it with C-locale names.
+execute_process(COMMAND date --utc --rfc-email --date=${PROGRAM_RELEASE_DATE}
+    OUTPUT_VARIABLE PROGRAM_RELEASE_DATE_RFC5322 OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
 set(PROGRAM_COPYRIGHT "Copyright (C) ${PROGRAM_RELEASE_YEAR} ${PROGRAM_VENDOR}")
 
 # The same for C++: #include "program/info.h".

@@ -155,27 +155,6 @@ TEST(VoltageGroup, edgeCases)
     });
 }
 
-TEST(VoltageGroup, clearRestoresTheStartFromEveryState)
-{
-    const std::vector<std::vector<Step>> states = {
-        {},
-        { type("txtR2", u"480"), type("txtVin", u"10"), type("txtILmax", u"2") },
-        { type("txtVout", u"5"), replace("txtR1", u""), replace("txtIadj", u",") },
-        // R2 and Iadj empty, R1 240, Vout a number: only a change raised by every set, also
-        // of an unchanged text, keeps the clear from computing R2 out of the old Vout.
-        { type("txtVout", u"5"), replace("txtIadj", u""), replace("txtR2", u""),
-            type("txtVout", u"7") },
-    };
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        SCOPED_TRACE("state " + std::to_string(i));
-        Form form;
-        run(form, states[i]);
-        run(form, { clickC });
-        expectFields(form, voltageStart);
-        expectAtRest(form);
-    }
-}
-
 TEST(VoltageGroup, clearWritesInOrderAndRecalculatesAfterEachWrite)
 {
     Form form;
@@ -284,20 +263,41 @@ TEST(CurrentGroup, edgeCases)
     });
 }
 
-TEST(CurrentGroup, clearRestoresTheStartFromEveryState)
+// Each clear button restores its group's start texts from whatever state the group is in.
+TEST(Groups, clearRestoresTheStartFromEveryState)
 {
-    const std::vector<std::vector<Step>> states = {
-        {},
-        { type("txtR1C", u"3"), type("txtVinC", u"300"), type("txtVoutC", u"0") },
-        { type("txtILC", u"0,5"), replace("txtVrefC", u"") },
-        { replace("txtVrefC", u"1,25"), replace("txtR1C", u"-"), replace("txtVinC", u"1,25") },
+    struct Case
+    {
+        const char *tag;
+        std::vector<Step> state;
+        Step clear;
     };
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        SCOPED_TRACE("state " + std::to_string(i));
+    const Case cases[] = {
+        { "voltage, as it starts", {}, clickC },
+        { "voltage, full", { type("txtR2", u"480"), type("txtVin", u"10"), type("txtILmax", u"2") },
+            clickC },
+        { "voltage, R1 empty and Iadj unreadable",
+            { type("txtVout", u"5"), replace("txtR1", u""), replace("txtIadj", u",") }, clickC },
+        // R2 and Iadj empty, R1 240, Vout a number: only a change raised by every set, also
+        // of an unchanged text, keeps the clear from computing R2 out of the old Vout.
+        { "voltage, R2 and Iadj empty under a typed Vout",
+            { type("txtVout", u"5"), replace("txtIadj", u""), replace("txtR2", u""),
+                type("txtVout", u"7") },
+            clickC },
+        { "current, as it starts", {}, clickCC },
+        { "current, full",
+            { type("txtR1C", u"3"), type("txtVinC", u"300"), type("txtVoutC", u"0") }, clickCC },
+        { "current, Vref empty", { type("txtILC", u"0,5"), replace("txtVrefC", u"") }, clickCC },
+        { "current, R1 unreadable",
+            { replace("txtVrefC", u"1,25"), replace("txtR1C", u"-"), replace("txtVinC", u"1,25") },
+            clickCC },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
         Form form;
-        run(form, states[i]);
-        run(form, { clickCC });
-        expectFields(form, currentStart);
+        run(form, c.state);
+        run(form, { c.clear });
+        expectFields(form, c.clear.kind == Step::ClickC ? voltageStart : currentStart);
         expectAtRest(form);
     }
 }

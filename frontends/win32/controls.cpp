@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/win32/controls.h"
 
+#include "frontends/win32/gdi.h"
 #include "frontends/win32/text.h"
 
 #include <commctrl.h>
@@ -100,7 +101,8 @@ HWND createTooltips(HWND window, std::vector<std::wstring> &texts)
         // The size of the first Unicode TOOLINFO: every version of the common controls takes it.
         TTTOOLINFOW tool {};
         tool.cbSize = TTTOOLINFOW_V1_SIZE;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        // No TTF_SUBCLASS: the window's message loop relays the tools' mouse messages.
+        tool.uFlags = TTF_IDISHWND;
         tool.hwnd = window;
         tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(window, controlId(control.name)));
         tool.lpszText = texts.back().data();
@@ -122,12 +124,13 @@ void drawButton(const DRAWITEMSTRUCT &item, HBRUSH fill, HFONT font, UINT dpi)
     RECT text = box;
     if (pressed)
         OffsetRect(&text, 1, 1);
-    const HGDIOBJ oldFont = SelectObject(item.hDC, font);
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, RGB(0, 0, 0));
-    DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
-        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(item.hDC, oldFont);
+    {
+        const Selection selected(item.hDC, font);
+        SetBkMode(item.hDC, TRANSPARENT);
+        SetTextColor(item.hDC, RGB(0, 0, 0));
+        DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
     if (item.itemState & ODS_FOCUS) {
         const int inset = MulDiv(3, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
         InflateRect(&box, -inset, -inset);

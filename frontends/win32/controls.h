@@ -68,7 +68,9 @@ constexpr std::array<std::size_t, layout::kControlCount> creationOrder()
 void placeControl(HWND hwnd, const layout::Control &control, UINT dpi, HFONT font);
 
 // A tooltip control that shows the table's tooltips over the window's controls, or nullptr where
-// it or one of its tools cannot be made; texts keeps the texts it shows. Needs comctl32.
+// it or one of its tools cannot be made; texts keeps the texts it shows. It learns where the
+// pointer is from the mouse messages of those controls that are relayed to it (TTM_RELAYEVENT).
+// Needs comctl32.
 [[nodiscard]] HWND createTooltips(HWND window, std::vector<std::wstring> &texts);
 
 // Draws a button of the table: a flat panel of fill with the classic bevel, raised, sunken while

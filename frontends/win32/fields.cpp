@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/win32/fields.h"
 
-#include "frontends/win32/later_dlls.h"
 #include "frontends/win32/text.h"
 
 #include <utility>
@@ -10,7 +9,6 @@ namespace win32 {
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
 constexpr WPARAM kCtrlA = 1, kCtrlC = 3, kCtrlV = 22, kCtrlX = 24, kCtrlZ = 26;
 // The keypad's decimal key sends this scan code without the extended flag; the Delete key of the
 // main block sends it with the flag.
@@ -57,16 +55,27 @@ Field::Field(HWND edit)
 
 Field::~Field()
 {
-    if (m_attached && IsWindow(m_edit))
-        later::removeWindowSubclass(m_edit, subclassProc, kSubclassId);
+    if (m_editProc && IsWindow(m_edit))
+        detach();
 }
 
 bool Field::attach()
 {
-    if (!m_attached)
-        m_attached = later::setWindowSubclass(
-            m_edit, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-    return m_attached;
+    if (m_editProc)
+        return true;
+    SetWindowLongPtrW(m_edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(m_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclassProc)));
+    if (!m_editProc)
+        SetWindowLongPtrW(m_edit, GWLP_USERDATA, 0);
+    return m_editProc != nullptr;
+}
+
+void Field::detach()
+{
+    SetWindowLongPtrW(m_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_editProc));
+    SetWindowLongPtrW(m_edit, GWLP_USERDATA, 0);
+    m_editProc = nullptr;
 }
 
 std::u16string Field::text() const { return utf16(windowText(m_edit)); }
@@ -87,19 +96,23 @@ void Field::editChanged() const
         raiseChange();
 }
 
-LRESULT CALLBACK Field::subclassProc(
-    HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data)
+LRESULT CALLBACK Field::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto *field = reinterpret_cast<Field *>(data);
+    auto *field = reinterpret_cast<Field *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     // Nothing may unwind through the system's code that called us (see Frm317::windowProc).
     try {
-        return field->handle(hwnd, message, wParam, lParam, id);
+        return field->handle(message, wParam, lParam);
     } catch (...) {
-        return later::defSubclassProc(hwnd, message, wParam, lParam);
+        return field->edit(message, wParam, lParam);
     }
 }
 
-LRESULT Field::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id)
+LRESULT Field::edit(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return CallWindowProcW(m_editProc, m_edit, message, wParam, lParam);
+}
+
+LRESULT Field::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_KEYDOWN:
@@ -127,15 +140,18 @@ LRESULT Field::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UIN
     case WM_IME_ENDCOMPOSITION:
         // The edit would insert a composed text itself; the default handling sends it as
         // WM_IME_CHAR, which meets the filter.
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-        later::removeWindowSubclass(hwnd, subclassProc, id);
-        m_attached = false;
-        break;
+        return DefWindowProcW(m_edit, message, wParam, lParam);
+    case WM_NCDESTROY: {
+        // The control goes: the edit ends with its own procedure, and the field stays behind
+        // without a subclass.
+        const WNDPROC editProc = m_editProc;
+        detach();
+        return CallWindowProcW(editProc, m_edit, message, wParam, lParam);
+    }
     default:
         break;
     }
-    return later::defSubclassProc(hwnd, message, wParam, lParam);
+    return edit(message, wParam, lParam);
 }
 
 LRESULT Field::onChar(WPARAM character, LPARAM keyData)
@@ -148,7 +164,7 @@ LRESULT Field::onChar(WPARAM character, LPARAM keyData)
         SendMessageW(m_edit, EM_SETSEL, 0, -1);
         return 0;
     case CharRoute::EditCommand:
-        return later::defSubclassProc(m_edit, WM_CHAR, character, keyData);
+        return edit(WM_CHAR, character, keyData);
     case CharRoute::KeypadDecimal:
         return 0;
     case CharRoute::Typed:
@@ -162,8 +178,7 @@ LRESULT Field::typed(std::int16_t typedCode, LPARAM keyData)
     const std::int16_t code = typedCode == 0 ? 0 : raiseKeyPress(typedCode);
     if (code == 0)
         return 0; // dropped: the text stays and no change follows
-    return later::defSubclassProc(
-        m_edit, WM_CHAR, static_cast<WPARAM>(static_cast<char16_t>(code)), keyData);
+    return edit(WM_CHAR, static_cast<WPARAM>(static_cast<char16_t>(code)), keyData);
 }
 
 std::u16string FlagLabel::caption() const { return utf16(windowText(m_label)); }

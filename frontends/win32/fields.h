@@ -48,8 +48,11 @@ public:
     Field(const Field &) = delete;
     Field &operator=(const Field &) = delete;
 
-    // Subclasses the edit, once comctl32 is loaded, so that typed characters meet the keystroke
-    // handler; the field must outlive the subclass or the control. False where that fails.
+    // Subclasses the edit, so that typed characters meet the keystroke handler: the field's
+    // procedure takes the edit's place, with the field in the edit's GWLP_USERDATA, and hands on
+    // to the edit's own. (Not comctl32's SetWindowSubclass: that looks its data up as a window
+    // property for every message, which Wine asks its server for.) The subclass goes with the
+    // field or the control, whichever goes first. False where it cannot be installed.
     [[nodiscard]] bool attach();
 
     [[nodiscard]] std::u16string text() const override;
@@ -58,15 +61,18 @@ public:
     void editChanged() const;
 
 private:
-    static LRESULT CALLBACK subclassProc(
-        HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
-    LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id);
+    static LRESULT CALLBACK subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The edit's own procedure.
+    LRESULT edit(UINT message, WPARAM wParam, LPARAM lParam) const;
     LRESULT onChar(WPARAM character, LPARAM keyData);
     // A typed character: through the keystroke handler into the edit, or dropped.
     LRESULT typed(std::int16_t code, LPARAM keyData);
+    // Gives the edit its own procedure back.
+    void detach();
 
     HWND m_edit;
-    bool m_attached = false;
+    WNDPROC m_editProc = nullptr; // the edit's own procedure while the subclass is installed
     bool m_writing = false; // setText is writing the edit's text
 };
 

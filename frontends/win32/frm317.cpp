@@ -8,8 +8,8 @@
 #include "frontends/win32/text.h"
 #include "layout/layout.h"
 
+#include <commctrl.h>
 #include <cstdlib>
-#include <imm.h>
 #include <utility>
 #include <windowsx.h>
 
@@ -29,6 +29,23 @@ bool isInput(UINT message)
 {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST)
         || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
+// The mouse messages that tooltips follow.
+bool isRelayed(UINT message)
+{
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The calculators bind the fields and flags they name; a name the table lacks is a fault of the
@@ -79,10 +96,6 @@ Frm317::Frm317(HINSTANCE instance, bool endsProgram)
     : m_instance(instance)
     , m_endsProgram(endsProgram)
 {
-    // The fields take numbers only, which an input method has nothing to compose for (the Linux
-    // fields refuse one too); and without one, Wine makes no IME window for the thread, which
-    // saves about 10 ms of its start-up.
-    ImmDisableIME(0);
     if (!registerClass(instance))
         return;
     const UINT systemDpi = GetDpiForSystem();
@@ -147,11 +160,22 @@ std::optional<int> Frm317::run()
             return static_cast<int>(message.wParam);
         if (got == -1)
             return 1;
+        relayToTooltips(message);
         if (!IsWindow(window) || !IsDialogMessageW(window, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
+}
+
+void Frm317::relayToTooltips(const MSG &message) const
+{
+    if (!m_tooltip || !isRelayed(message.message))
+        return;
+    const int id = GetDlgCtrlID(message.hwnd);
+    const Child *made = child(id);
+    if (made && made->hwnd == message.hwnd && !layout::kControls[tableIndex(id)].tooltip.empty())
+        SendMessageW(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }
 
 LRESULT CALLBACK Frm317::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -244,9 +268,10 @@ bool Frm317::buildControls()
 
 bool Frm317::finishSetup()
 {
-    // The keystroke filter, the tooltips and the accessible names need comctl32 and COM, whose
-    // loading the first frame need not wait for: nobody types, points at a label or asks for a
-    // name before the window is drawn, and run() does this before it hands on any input.
+    // The tooltips and the accessible names need comctl32 and COM, whose loading the first frame
+    // need not wait for, nor for the subclasses of the fields (two requests to Wine's server
+    // each): nobody types, points at a label or asks for a name before the window is drawn, and
+    // run() does this before it hands on any input.
     if (m_setUp)
         return true;
     if (!m_hwnd || !later::loadCommonControls())

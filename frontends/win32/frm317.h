@@ -38,9 +38,10 @@ public:
     // Shows the window at the system's default place with the focus in the first field.
     void show(int showCommand);
     // The keystroke filter, the tooltips and the accessible names, which the first frame does
-    // without: run() makes them once the window is drawn; a loop of one's own calls this itself.
-    // False where the filter or the tooltips cannot be made (the accessible names are a service
-    // the system may lack).
+    // without: run() makes them once the window is drawn; a loop of one's own calls this itself
+    // (and shows no tooltips: run() relays the pointer's messages to them). False where the
+    // filter or the tooltips cannot be made (the accessible names are a service the system may
+    // lack).
     bool finishSetup();
 
     [[nodiscard]] HWND hwnd() const { return m_hwnd; }
@@ -50,8 +51,8 @@ public:
     [[nodiscard]] FlagLabel *flagLabel(std::string_view name) const;
 
     // Runs the message loop until WM_QUIT and returns its exit code; dialog keys (Tab, Shift+Tab)
-    // go through IsDialogMessageW. Nothing where the rest of the setup fails: the window is then
-    // destroyed.
+    // go through IsDialogMessageW, and the mouse messages of the controls with a tooltip go to the
+    // tooltips first. Nothing where the rest of the setup fails: the window is then destroyed.
     [[nodiscard]] std::optional<int> run();
 
 private:
@@ -86,6 +87,10 @@ private:
     void placeControls();
     // The control of that id, or nullptr where it is none of the table's.
     [[nodiscard]] const Child *child(int id) const;
+    // Hands the tooltips a pointer's move or button of a control that has a tooltip, as a
+    // subclass of each such control would (TTF_SUBCLASS): the loop does it instead, so that the
+    // controls' other messages pass no subclass.
+    void relayToTooltips(const MSG &message) const;
 
     HINSTANCE m_instance;
     bool m_endsProgram;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/win32/later_dlls.h"
 
+#include <commctrl.h>
 #include <objbase.h>
 
 namespace win32::later {
@@ -17,25 +18,6 @@ template <typename Function> Function load(const wchar_t *dll, const char *name)
         return nullptr;
     // Through a function type without parameters, as GetProcAddress's result is one.
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-struct CommonControls
-{
-    using Init = BOOL(WINAPI *)(const INITCOMMONCONTROLSEX *);
-    using SetSubclass = BOOL(WINAPI *)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR);
-    using RemoveSubclass = BOOL(WINAPI *)(HWND, SUBCLASSPROC, UINT_PTR);
-    using DefSubclass = LRESULT(WINAPI *)(HWND, UINT, WPARAM, LPARAM);
-
-    Init init = load<Init>(L"comctl32.dll", "InitCommonControlsEx");
-    SetSubclass setSubclass = load<SetSubclass>(L"comctl32.dll", "SetWindowSubclass");
-    RemoveSubclass removeSubclass = load<RemoveSubclass>(L"comctl32.dll", "RemoveWindowSubclass");
-    DefSubclass defSubclass = load<DefSubclass>(L"comctl32.dll", "DefSubclassProc");
-};
-
-const CommonControls &commonControls()
-{
-    static const CommonControls functions;
-    return functions;
 }
 
 struct Com
@@ -59,28 +41,10 @@ const Com &com()
 
 bool loadCommonControls()
 {
-    const CommonControls &functions = commonControls();
+    using Init = BOOL(WINAPI *)(const INITCOMMONCONTROLSEX *);
+    static const Init init = load<Init>(L"comctl32.dll", "InitCommonControlsEx");
     const INITCOMMONCONTROLSEX classes { sizeof classes, ICC_WIN95_CLASSES };
-    return functions.init && functions.setSubclass && functions.removeSubclass
-        && functions.defSubclass && functions.init(&classes);
-}
-
-bool setWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR data)
-{
-    const auto function = commonControls().setSubclass;
-    return function && function(hwnd, proc, id, data);
-}
-
-bool removeWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id)
-{
-    const auto function = commonControls().removeSubclass;
-    return function && function(hwnd, proc, id);
-}
-
-LRESULT defSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // Only ever called from a subclass, which exists only once comctl32 is loaded.
-    return commonControls().defSubclass(hwnd, message, wParam, lParam);
+    return init && init(&classes);
 }
 
 bool coInitialize()

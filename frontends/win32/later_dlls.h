@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// comctl32 (subclassing, tooltips) and ole32 (COM, for the accessible names), loaded once the
-// window is drawn: its first frame needs neither, and Wine takes about 20 ms to load comctl32
-// alone. Each function loads its DLL on first use, from the system folder only.
+// comctl32 (the tooltips) and ole32 (COM, for the accessible names), loaded once the window is
+// drawn: its first frame needs neither, and Wine takes about 20 ms to load comctl32 alone. Each
+// function loads its DLL on first use, from the system folder only.
 
-// commctrl.h needs windows.h first.
-// clang-format off
 #include <windows.h>
-#include <commctrl.h>
-// clang-format on
 
 namespace win32::later {
 
 // Loads comctl32 and registers its tooltip class; false where that fails.
 bool loadCommonControls();
-bool setWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR data);
-bool removeWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id);
-LRESULT defSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // COM on this thread, as CoInitializeEx(COINIT_APARTMENTTHREADED); true when it is initialised
 // and needs coUninitialize().

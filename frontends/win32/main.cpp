@@ -7,6 +7,7 @@
 #include "frontends/win32/text.h"
 #include "program/info.h"
 
+#include <imm.h>
 #include <windows.h>
 
 namespace {
@@ -22,6 +23,11 @@ int notBuilt()
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    // The thread runs without an input method, switched off before it makes any window: the
+    // fields take numbers only, which an input method has nothing to compose for (the Linux
+    // fields refuse one too), and without one Wine makes no IME window for the thread, which
+    // saves about 10 ms of its start-up.
+    ImmDisableIME(0);
     win32::Frm317 window(instance);
     if (!window.hwnd())
         return notBuilt();

@@ -35,28 +35,33 @@ void drawPicture(const DRAWITEMSTRUCT &item, HBITMAP bitmap)
     if (!bitmap || !GetObjectW(bitmap, sizeof info, &info))
         return;
     const RECT &box = item.rcItem;
-    const HDC memory = CreateCompatibleDC(item.hDC);
+    const MemoryDc memory(CreateCompatibleDC(item.hDC));
     if (!memory)
         return;
-    const HGDIOBJ old = SelectObject(memory, bitmap);
+    const Selection selected(memory.get(), bitmap);
+    if (!selected)
+        return;
     const int width = box.right - box.left, height = box.bottom - box.top;
     if (info.bmWidth == width && info.bmHeight == height) {
-        BitBlt(item.hDC, box.left, box.top, width, height, memory, 0, 0, SRCCOPY);
+        BitBlt(item.hDC, box.left, box.top, width, height, memory.get(), 0, 0, SRCCOPY);
     } else {
         SetStretchBltMode(item.hDC, HALFTONE);
         SetBrushOrgEx(item.hDC, 0, 0, nullptr);
-        StretchBlt(item.hDC, box.left, box.top, width, height, memory, 0, 0, info.bmWidth,
+        StretchBlt(item.hDC, box.left, box.top, width, height, memory.get(), 0, 0, info.bmWidth,
             info.bmHeight, SRCCOPY);
     }
-    SelectObject(memory, old);
-    DeleteDC(memory);
 }
 
 Icon loadIcon(HINSTANCE instance, WPARAM which, UINT dpi)
 {
-    const bool big = which == ICON_BIG;
-    const int width = GetSystemMetricsForDpi(big ? SM_CXICON : SM_CXSMICON, dpi);
-    const int height = GetSystemMetricsForDpi(big ? SM_CYICON : SM_CYSMICON, dpi);
+    // Windows takes the .ico's picture of the size asked for, where it has one.
+    int width = GetSystemMetricsForDpi(SM_CXSMICON, dpi);
+    int height = GetSystemMetricsForDpi(SM_CYSMICON, dpi);
+    if (which == ICON_BIG) {
+        const int times = dpi > USER_DEFAULT_SCREEN_DPI ? 2 : 1;
+        width = layout::kIconWidth * times;
+        height = layout::kIconHeight * times;
+    }
     return Icon(static_cast<HICON>(
         LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, width, height, 0)));
 }

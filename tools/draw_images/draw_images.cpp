@@ -412,7 +412,7 @@ void drawWizard(QPainter &p)
     p.restore();
 
     const QFont font = sansFont(15, true);
-    const QString title = "Regler 317";
+    const QString title = QString::fromUtf8(PROGRAM_DISPLAY_NAME);
     const QRectF inkRect = QFontMetricsF(font).tightBoundingRect(title);
     p.setPen(ink);
     p.setFont(font);

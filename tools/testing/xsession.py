@@ -7,16 +7,22 @@ import subprocess
 import sys
 import time
 
+import window_table
 from PIL import ImageGrab
 from Xlib import X, Xatom
 from Xlib.ext import xtest
 
-# What every test of the program's window looks for, on either platform.
-CAPTION = "Berechnungen zum Einsatz der Serie 317-ICs"
-CLIENT = (473, 277)  # the client area at 96 dpi
-ORANGE = (255, 192, 128)  # the back colour
-BUTTON = (255, 128, 128)  # the clear buttons
+# What every test of the program's window looks for, on either platform, from the window's table.
+CAPTION = window_table.CAPTION
+CLIENT = window_table.CLIENT  # the client area at 96 dpi
+ORANGE = window_table.BACK_COLOUR
+BUTTON = window_table.BUTTON_COLOUR  # the clear buttons
 YELLOW = (255, 255, 0)  # the icon's ground
+# The circuit pictures' places at 96 dpi, by their drawings' stems.
+PICTURES = {
+    "constant_voltage": window_table.control("Image1"),
+    "constant_current": window_table.control("Image2"),
+}
 
 
 def fail(message):
@@ -121,6 +127,39 @@ def share(image, box, colour, tolerance=24):
     """The share of the pixels in box of image that are close to colour."""
     pixels = list(image.crop(box).getdata())
     return sum(close_to(p, colour, tolerance) for p in pixels) / len(pixels)
+
+
+def colour_regions(back, button):
+    """The places where both programs' windows show the table's colours, as (what, (x, y, width,
+    height) at 96 dpi, colour, the least share of its pixels that must show it): the back colour
+    where no control is (between the pictures, at the bottom right) with the share back, the clear
+    buttons' face inside their edges with the share button."""
+
+    def face(name):
+        x, y, width, height = window_table.control(name)
+        return (x + 2, y + 2, width - 4, height - 4)
+
+    return [
+        ("orange back colour", (235, 150, 10, 10), ORANGE, back),
+        ("orange at the bottom right", (456, 250, 15, 25), ORANGE, back),
+        ("left clear button", face("btC"), BUTTON, button),
+        ("right clear button", face("btCC"), BUTTON, button),
+    ]
+
+
+def scaled_box(place, scale):
+    """A place (x, y, width, height) at 96 dpi as a box (left, top, right, bottom) at scale."""
+    x, y, width, height = place
+    return tuple(round(v * scale) for v in (x, y, x + width, y + height))
+
+
+def check_colours(window, scale, regions, tolerance):
+    """Each region (what, place, colour, least share) of the client area's picture shows its colour
+    (within tolerance) in at least that share of its pixels."""
+    for what, place, colour, least in regions:
+        found = share(window, scaled_box(place, scale), colour, tolerance)
+        if found < least:
+            fail(f"{what}: {found:.0%} of the pixels, expected at least {least:.0%}")
 
 
 def check_title_icon(shot, x0, y0, colour):

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window's appearance by its controls' names, on the offscreen platform: the rules that catch
 // real faults in the layout (counts, sizes, rows, overlaps, fonts, tooltips), a few places taken
-// straight from the drawing, the focus order and the frame.
+// straight from the drawing, and the frame. What a user sees the window do (the focus order, the
+// keys) is the behaviour table's (contract_test.cpp).
 
 #include "frontends/qt/application.h"
 #include "frontends/qt/frm317.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -178,16 +178,12 @@ private slots:
         }
     }
 
-    // Each field has its own tooltip, and the four labels of a row share the row's.
+    // Every control shows the table's tooltip, or none where the table gives none (the table's
+    // own test pins the texts).
     void tooltips()
     {
         for (const layout::Control &c : layout::kControls)
             QCOMPARE(get(c.name)->toolTip(), qstr(c.tooltip));
-        QCOMPARE(get("Label17")->toolTip(), QString());
-        QCOMPARE(get("txtIadj")->toolTip(),
-            u"Dieser Wert liegt lt. Datenblatt typisch bei 50 \u00b5A (max bei 100 \u00b5A)"_s);
-        QCOMPARE(get("Label23")->toolTip(), u"dieser Widerstand sollte konstant bleiben"_s);
-        QCOMPARE(get("Label24")->toolTip(), u"dieser Widerstand sollte konstant bleiben"_s);
     }
 
     void picturesButtonsAndWindow()
@@ -264,29 +260,6 @@ private slots:
         }
     }
 
-    void focusOrderWrapsBothWays()
-    {
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        const QStringList order { u"txtVrefC"_s, u"txtR1C"_s, u"txtILC"_s, u"txtIadj"_s, u"txtR1"_s,
-            u"txtR2"_s, u"txtVin"_s, u"txtVout"_s, u"txtPV"_s, u"txtILmax"_s, u"txtVinC"_s,
-            u"txtPvC"_s, u"txtVoutC"_s, u"btC"_s, u"btCC"_s };
-        QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
-        QStringList forward;
-        for (int i = 0; i < order.size(); ++i) {
-            forward << QApplication::focusWidget()->objectName();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        QCOMPARE(forward, order);
-        QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
-        QStringList backward;
-        for (int i = 0; i < order.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-            backward.prepend(QApplication::focusWidget()->objectName());
-        }
-        QCOMPARE(backward, order);
-    }
-
     void accessibleNames()
     {
         for (const layout::Control &c : layout::kControls)
@@ -303,17 +276,6 @@ private slots:
         for (const char *flag : { "bolR", "bolV", "bolRc", "bolIc" })
             QVERIFY2(!exposed.contains(get(flag)), flag);
         QVERIFY(exposed.contains(get("txtPV")));
-    }
-
-    void enterAndEscapePressNoButton()
-    {
-        QSignalSpy c(get<QPushButton>("btC"), &QPushButton::clicked);
-        QSignalSpy cc(get<QPushButton>("btCC"), &QPushButton::clicked);
-        for (const char *name : { "txtR1", "txtPV", "txtVrefC" })
-            for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape })
-                QTest::keyClick(get(name), key);
-        QCOMPARE(c.count() + cc.count(), 0);
-        QCOMPARE(get<QLineEdit>("txtR1")->text(), u"240"_s);
     }
 };
 

@@ -16,21 +16,21 @@ import subprocess
 
 from Xlib import display as xdisplay
 
+import window_table
 from xsession import (
-    BUTTON,
     CAPTION,
     CLIENT,
-    ORANGE,
+    PICTURES,
     YELLOW,
     check_client_size,
     check_close_ends,
+    check_colours,
     check_icon_sizes,
     check_no_maximise,
     check_title_icon,
-    fail,
+    colour_regions,
     grab,
     mapped_window,
-    share,
     start_openbox,
     start_xvfb,
     stop,
@@ -64,7 +64,8 @@ def main():
         expected = (round(CLIENT[0] * scale), round(CLIENT[1] * scale))
         size = check_client_size(client, expected)
         # The 2x drawing on dense screens.
-        sizes = check_icon_sizes(conn, client, (round(70 * scale), round(72 * scale)))
+        icon = tuple(round(v * scale) for v in window_table.ICON)
+        sizes = check_icon_sizes(conn, client, icon)
 
         shot, window, (x0, y0) = grab(conn, client, name, size)
         frame_top = max(0, y0 - round(40 * scale))
@@ -72,23 +73,12 @@ def main():
             frame = shot.crop((max(0, x0 - 8), frame_top, x0 + size[0] + 8, y0 + size[1] + 8))
             frame.save(args.save)
 
-        def box(x, y, w, h):  # a box in unscaled window pixels
-            return tuple(round(v * scale) for v in (x, y, x + w, y + h))
-
-        checks = [
-            ("orange back colour", box(235, 150, 10, 10), ORANGE, 0.95),
-            ("orange at the bottom right", box(456, 250, 15, 25), ORANGE, 0.95),
-            ("constant-voltage picture ground", box(40, 24, 152, 114), PEACH, 0.6),
-            ("constant-current picture ground", box(276, 24, 152, 114), PEACH, 0.6),
-            ("constant-voltage picture lines", box(40, 24, 152, 114), BROWN, 0.03),
-            ("constant-current picture lines", box(276, 24, 152, 114), BROWN, 0.03),
-            ("left clear button", box(162, 254, 45, 17), BUTTON, 0.5),
-            ("right clear button", box(406, 254, 45, 17), BUTTON, 0.5),
-        ]
-        for what, region, colour, least in checks:
-            found = share(window, region, colour)
-            if found < least:
-                fail(f"{what}: {found:.0%} of the pixels, expected at least {least:.0%}")
+        # The pictures by their colours: their ground and their lines.
+        regions = colour_regions(back=0.95, button=0.5)
+        for stem, place in PICTURES.items():
+            regions.append((f"{stem} picture ground", place, PEACH, 0.6))
+            regions.append((f"{stem} picture lines", place, BROWN, 0.03))
+        check_colours(window, scale, regions, tolerance=24)
 
         check_title_icon(shot, x0, y0, YELLOW)
 

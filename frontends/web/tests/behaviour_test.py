@@ -1,33 +1,201 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The page in Debian's headless Chromium against the behaviour table that the desktop windows
-run too: every row on a fresh page, with real key and mouse events and the browser's clipboard.
-Then the runner itself: it reports a wrong expectation with its step, and an unknown key or
-control fails the row.
+run too (frontends/contract/table.py reads and runs it): every row on a fresh page, with real
+key and mouse events and the browser's clipboard. The rows that reach into the field adapters
+(a program write, a watched change handler) run on a test build of the module
+(regler317_probe.wasm, served in its place), whose added exports do that. Then one check that
+the page's player reports what the page shows.
 
-usage: behaviour_test.py SITE TABLE   (the built page's folder, behaviour.json)
+usage: behaviour_test.py SITE PROBE TABLE   (the built page's folder, the test build of its
+                                             module, behaviour.json)
 """
 
+import io
+import json
 import re
 import sys
 import unittest
 
-from behaviour_table import read_table, run_row
-from browser import PageTest
+from PIL import Image
 
-TABLE = None
+import table
+from browser import Browser, Site
+
+# Kept from the start of a page on the probe: the module's exports, once the page has made its
+# instance.
+CATCH_EXPORTS = """
+const instantiate = WebAssembly.instantiate;
+WebAssembly.instantiate = async function (...args) {
+  const made = await instantiate.apply(this, args);
+  window.probe = (made.instance ?? made).exports;
+  return made;
+};
+"""
+
+# The module's texts in and out, as UTF-16 units in its memory; a name is a field's place in
+# the module's list of controls.
+PROBE_SCRIPT = """
+const p = window.probe;
+const index = (name) => {
+  for (let i = 0; i < p.controlCount(); ++i) {
+    const bytes = new Uint8Array(p.memory.buffer, p.controlName(i), p.controlNameLength(i));
+    if (String.fromCharCode(...bytes) === name) return i;
+  }
+  throw new Error("no control " + name);
+};
+const read = (pointer, length) =>
+  JSON.stringify(String.fromCharCode(...new Uint16Array(p.memory.buffer, pointer, length)));
+const [action, name, text] = arguments;
+switch (action) {
+  case "watch":
+    return p.probeWatch(index(name));
+  case "changes":
+    return p.probeChanges();
+  case "seen":
+    return read(p.probeSeen(), p.probeSeenLength());
+  case "text":
+    return read(p.probeText(index(name)), p.probeTextLength());
+  case "write": {
+    const value = JSON.parse(text);
+    const units = new Uint16Array(p.memory.buffer, p.probeBuffer(value.length), value.length);
+    for (let i = 0; i < value.length; ++i) units[i] = value.charCodeAt(i);
+    return p.probeWrite(index(name), value.length);
+  }
+}
+"""
 
 
-class Page(PageTest):
+class PagePlayer:
+    """The page as the table runner plays it (table.run_row), in one browser: each window a
+    fresh load of the page, on the probe where a row reaches into the adapters."""
+
+    def __init__(self, browser, url, probe_url):
+        self.browser, self.url, self.probe_url = browser, url, probe_url
+        self.on_probe = False
+        self.watched = None
+        self._counted = 0
+
+    def window(self, adapters=False):
+        b = self.browser
+        self.on_probe, self.watched = adapters, None
+        if adapters:
+            script = b.driver.execute_cdp_cmd(
+                "Page.addScriptToEvaluateOnNewDocument", {"source": CATCH_EXPORTS}
+            )
+            try:
+                b.open(self.probe_url)
+            finally:
+                b.driver.execute_cdp_cmd(
+                    "Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]}
+                )
+        else:
+            b.open(self.url)
+        b.wait_until_attached()
+        if adapters and not b.script("return typeof window.probe?.probeWatch === 'function'"):
+            raise table.PlayerError("the page did not run on the probe module")
+        b.console_errors()
+
+    def problems(self):
+        return [f"console error: {e}" for e in self.browser.console_errors()]
+
+    def controls(self):
+        kinds = self.browser.script(
+            "return [...document.querySelectorAll('#frm317 > *')]"
+            ".map((e) => [e.id, e.hidden ? 'flag' : e.localName])"
+        )
+        named = {"input": "field", "button": "button", "flag": "flag"}
+        return {name: named[kind] for name, kind in kinds if kind in named}
+
+    def _probe(self, action, name=None, text=None):
+        if not self.on_probe:
+            raise table.PlayerError(f"{action} needs the probe module")
+        result = self.browser.script(PROBE_SCRIPT, action, name, json.dumps(text))
+        return json.loads(result) if action in ("seen", "text") else result
+
+    def focus(self, name):
+        self.browser.focus(name)
+
+    def type(self, character):
+        self.browser.type(character)
+
+    def press(self, key):
+        self.browser.press(key)
+
+    def click(self, name):
+        self.browser.click(name)
+
+    def set_clipboard(self, text):
+        self.browser.set_clipboard(text)
+
+    def clipboard(self):
+        return self.browser.clipboard()
+
+    def texts(self):
+        """What every field shows; on the probe, a field whose text the calculators read
+        otherwise shows both, which no expectation accepts."""
+        texts = self.browser.texts()
+        if self.on_probe:
+            for name, shown in texts.items():
+                read = self._probe("text", name)
+                if read != shown:
+                    texts[name] = f"{shown} (the calculators read {read!r})"
+        return texts
+
+    def flags(self):
+        return self.browser.flags()
+
+    def focused(self):
+        return self.browser.focused()
+
+    def write(self, name, text):
+        if self._probe("write", name, text) != 1:
+            raise table.PlayerError(f"the probe has no field {name}")
+
+    def watch(self, name):
+        if self._probe("watch", name) != 1:
+            raise table.PlayerError(f"the probe has no field {name}")
+        self.watched, self._counted = name, 0
+
+    def changes(self, name):
+        """The probe watches one field at a time, counting from when it was watched."""
+        if name != self.watched:
+            raise table.PlayerError(f"the probe watches {self.watched}, not {name}")
+        count = self._probe("changes")
+        since, self._counted = count - self._counted, count
+        return since, self._probe("seen")
+
+    def colour(self, name):
+        """The colour right of the field's text, inside its frame, as drawn."""
+        b = self.browser
+        shot = Image.open(io.BytesIO(b.driver.get_screenshot_as_png())).convert("RGB")
+        left, top, width, height = b.script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height]",
+            name,
+        )
+        return "%02x%02x%02x" % shot.getpixel((round(left + width - 4), round(top + height / 2)))
+
+
+class Page(unittest.TestCase):
     """One browser for all rows; each row on a fresh load of the page."""
 
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(SITE).__enter__()
+        cls.probed = Site(SITE, replaced={"regler317.wasm": PROBE}).__enter__()
+        cls.browser = Browser()
+        cls.player = PagePlayer(cls.browser, cls.site.url, cls.probed.url)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.probed.__exit__(None, None, None)
+        cls.site.__exit__(None, None, None)
+
     def run_steps(self, steps):
-        b = self.browser
-        b.open(self.site.url)
-        b.wait_until_attached()
-        b.console_errors()
-        failures = run_row(steps, b)
-        return failures + [f"console error: {e}" for e in b.console_errors()]
+        self.player.window(adapters=table.uses_adapters(steps))
+        return table.run_row(steps, self.player) + self.player.problems()
 
 
 class Rows(Page):
@@ -43,10 +211,8 @@ def row_test(name, steps):
     return test
 
 
-class Runner(Page):
-    """The runner catches what it must: a wrong text, a wrong focus, unknown names."""
-
-    def test_a_wrong_expectation_names_its_step_what_was_expected_and_what_was_seen(self):
+class Player(Page):
+    def test_a_wrong_expectation_shows_what_the_page_shows(self):
         steps = [
             ("focus", "txtR2"),
             ("type", "48"),
@@ -61,28 +227,23 @@ class Runner(Page):
             ],
         )
 
-    def test_unknown_names_end_the_row_with_a_failure(self):
-        for step, failure in [
-            (("key", "Ctrl+Q"), 'step 2 (key): unknown key "Ctrl+Q"'),
-            (("key", "Hyper+A"), 'step 2 (key): unknown key "Hyper+A"'),
-            (("key", "F1"), 'step 2 (key): unknown key "F1"'),
-            (("key", "ctrl+a"), 'step 2 (key): unknown key "ctrl+a"'),
-            (("focus", "Label1"), 'step 2 (focus): no control "Label1" takes the focus'),
-            (("click", "txtR1"), 'step 2 (click): no button "txtR1"'),
-            (("expect", {"bolR": ["0"]}), 'step 2 (expect): no field "bolR"'),
-        ]:
-            with self.subTest(step=step):
-                steps = [("focus", "txtR2"), step, ("expect", {"txtR2": ["never"]})]
-                self.assertEqual(self.run_steps(steps), [failure])
+    def test_the_window_has_the_desktop_windows_controls(self):
+        self.player.window()
+        controls = self.player.controls()
+        self.assertEqual(sorted(controls.values()).count("button"), 2)
+        self.assertEqual(len([k for k in controls.values() if k == "field"]), 13)
+        self.assertEqual(controls.get("bolIc"), "flag")
 
+
+SITE = PROBE = None
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4:
         sys.exit(__doc__)
-    PageTest.site_dir = sys.argv.pop(1)
-    TABLE = sys.argv.pop(1)
-    with open(TABLE, encoding="utf-8") as table:
-        rows = read_table(table.read())
+    SITE, PROBE, TABLE = sys.argv[1:4]
+    del sys.argv[1:4]
+    with open(TABLE, encoding="utf-8") as source:
+        rows = table.read_table(source.read())
     for number, (name, steps) in enumerate(rows, 1):
         slug = re.sub(r"\W+", "_", name).strip("_")
         setattr(Rows, f"test_row_{number:03d}_{slug}", row_test(name, steps))

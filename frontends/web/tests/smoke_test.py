@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The page in Debian's headless Chromium: it starts as the window does, real keys typed into it
-compute, pastes pass unfiltered, undo stays with the field and recomputes, keys typed before the
-calculators are there are not lost, and its security policy blocks nothing of its own.
+"""The page in Debian's headless Chromium, in what only the page has: its title is the window's
+caption, undo stays with the field and recomputes, keys typed before the calculators are there
+are not lost, and its security policy blocks nothing of its own. What it does as the desktop
+windows do is the behaviour table's (behaviour_test.py).
 
 usage: smoke_test.py SITE   (the built page's folder)
 """
@@ -13,14 +14,6 @@ import unittest
 from browser import Browser, PageTest, Site
 
 
-# The window as it starts: three start texts, every other field empty, the focus in txtVrefC.
-START_TEXTS = {"txtIadj": "50", "txtR1": "240", "txtVrefC": "1,25"}
-FIELDS = (
-    "txtIadj txtR1 txtR2 txtVout txtILmax txtVin txtPV "
-    "txtVrefC txtR1C txtILC txtVinC txtVoutC txtPvC"
-).split()
-
-
 class Page(PageTest):
     """The page served as it is built, one fresh load per test."""
 
@@ -28,39 +21,8 @@ class Page(PageTest):
         self.browser.open(self.site.url)
         self.browser.console_errors()  # from the previous page
 
-    def test_starts_with_the_start_texts_and_the_focus_in_txtVrefC(self):
-        b = self.browser
-        b.wait_until_attached()
-        self.assertEqual(b.texts(), {name: START_TEXTS.get(name, "") for name in FIELDS})
-        self.assertEqual(b.focused(), "txtVrefC")
-        self.assertEqual(b.driver.title, "Berechnungen zum Einsatz der Serie 317-ICs")
-
-    def test_typed_keys_compute_and_the_filter_drops_what_is_no_number(self):
-        b = self.browser
-        b.wait_until_attached()
-        b.click("txtR2")
-        b.type("4a8.0 ")
-        self.assertEqual(b.text("txtR2"), "480")
-        self.assertEqual(b.text("txtVout"), "3,77")
-        b.press("Backspace")
-        self.assertEqual(b.text("txtVout"), "1,50")  # R2 = 48
-        b.click("txtR1C")
-        b.type("5")
-        self.assertEqual(b.text("txtILC"), "0,250")
-
-    def test_pastes_are_taken_as_they_are_and_recompute(self):
-        b = self.browser
-        b.wait_until_attached()
-        b.set_clipboard("480")
-        b.click("txtR2")
-        b.press("Ctrl+V")
-        self.assertEqual(b.text("txtVout"), "3,77")
-        b.set_clipboard("4.8x")
-        b.press("Ctrl+A")
-        b.press("Ctrl+V")
-        self.assertEqual(b.text("txtR2"), "4.8x")
-        # Unreadable: the recalculation stops before Vout and blanks the dissipation.
-        self.assertEqual(b.text("txtVout"), "3,77")
+    def test_its_title_is_the_windows_caption(self):
+        self.assertEqual(self.browser.driver.title, "Berechnungen zum Einsatz der Serie 317-ICs")
 
     def test_undo_takes_back_a_fields_own_edits_and_recomputes(self):
         b = self.browser

@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 """The built Windows program in a real X window under Wine, Xvfb and openbox.
 
-Checks that the window maps with its caption and client size, that a screenshot shows the orange
+Checks that the window maps with its caption and client size and hands the window manager its
+icons (the drawn one of 70 x 72 and the title bar's square), that a screenshot shows the orange
 back colour, both circuit pictures pixel for pixel as PIL decodes their JPEGs, the buttons'
 colour and the icon in the title bar, that keys typed on the X keyboard meet the filter in the
-focused field, that a maximise through the window manager is undone, and
-that closing the window ends the program. --dpi 192 runs it at twice the density (Wine's
+focused field, that a maximise through the window manager is undone, and that closing the window
+ends the program. --dpi 192 runs it at twice the density (Wine's
 LogPixels) in a prefix of its own. With --save PATH it also writes the screenshot of the window in
 openbox's frame (for the README).
 
@@ -21,29 +22,29 @@ import time
 from PIL import Image, ImageChops
 from Xlib import XK, Xatom, display as xdisplay
 
+import window_table
 from xsession import (
-    BUTTON,
     CAPTION,
     CLIENT,
-    ORANGE,
+    PICTURES,
     YELLOW,
     check_client_size,
     check_close_ends,
+    check_colours,
     check_icon_sizes,
-    end_wine,
     check_no_maximise,
     check_title_icon,
+    colour_regions,
+    end_wine,
     fail,
     grab,
     mapped_window,
     press,
-    share,
+    scaled_box,
     start_openbox,
     start_xvfb,
     stop,
 )
-
-PICTURES = {"constant_voltage": (40, 24), "constant_current": (276, 24)}  # Image1, Image2
 
 
 def wine(args, prefix, *command, env=None, **kwargs):
@@ -129,8 +130,11 @@ def main():
         client = mapped_window(conn, CAPTION, 90, 1.5)
         expected = (round(CLIENT[0] * scale), round(CLIENT[1] * scale))
         size = check_client_size(client, expected)
-        # The big icon of the density (Windows' 32 pixels at 96 dpi), the .ico's own picture.
-        sizes = check_icon_sizes(conn, client, (round(32 * scale), round(32 * scale)))
+        # The big icon as drawn, as on Linux: 70 x 72, its 2x drawing at 192 dpi; the small one,
+        # the title bar's, the square of the density (Windows' 16 pixels at 96 dpi).
+        times = 2 if args.dpi > 96 else 1
+        sizes = check_icon_sizes(conn, client, tuple(side * times for side in window_table.ICON))
+        check_icon_sizes(conn, client, (round(16 * scale), round(16 * scale)))
 
         shot, window, (x0, y0) = grab(conn, client, name, size)
         if args.save:
@@ -141,27 +145,15 @@ def main():
             frame = (x0 - left, y0 - top, x0 + size[0] + right, y0 + size[1] + bottom)
             shot.crop(frame).save(args.save)
 
-        def box(x, y, w, h):  # a box in window pixels at 96 dpi
-            return tuple(round(v * scale) for v in (x, y, x + w, y + h))
-
-        checks = [
-            ("orange back colour", box(235, 150, 10, 10), ORANGE, 1.0),
-            ("orange at the bottom right", box(456, 250, 15, 25), ORANGE, 1.0),
-            ("left clear button", box(162, 254, 45, 17), BUTTON, 0.8),
-            ("right clear button", box(406, 254, 45, 17), BUTTON, 0.8),
-        ]
-        for what, region, colour, least in checks:
-            found = share(window, region, colour, tolerance=0)
-            if found < least:
-                fail(f"{what}: {found:.0%} of the pixels, expected at least {least:.0%}")
+        check_colours(window, scale, colour_regions(back=1.0, button=0.8), tolerance=0)
 
         # The pictures: exactly the pixels that PIL decodes from the JPEG (the 2x drawing at 192
         # dpi).
-        for stem, (x, y) in PICTURES.items():
+        for stem, place in PICTURES.items():
             suffix = "@2x" if args.dpi == 192 else ""
             with Image.open(os.path.join(args.images, f"{stem}{suffix}.jpg")) as jpeg:
                 want = jpeg.convert("RGB")
-            shown = window.crop(box(x, y, 152, 114))
+            shown = window.crop(scaled_box(place, scale))
             if shown.size != want.size:
                 fail(f"{stem}: shown at {shown.size}, drawn at {want.size}")
             differ = sum(a != b for a, b in zip(shown.getdata(), want.getdata()))

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The built program as a user starts it, under Wine: its window appears with its caption, and
-// closing it ends the program with exit code 0. A copy of the program file that finds none of its
-// pictures cannot build its window: it says so in a message box and ends with exit code 1.
+// The built program as a user starts it, under Wine: its window appears with its caption, its
+// thread has no input method, and closing the window ends the program with exit code 0. A copy of
+// the program file that finds none of its pictures cannot build its window: it says so in a message
+// box and ends with exit code 1.
 
 #include "frontends/win32/text.h"
 #include "layout/layout.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -54,6 +56,8 @@ public:
     Launch &operator=(const Launch &) = delete;
 
     [[nodiscard]] bool started() const { return m_process.hProcess != nullptr; }
+    // The process's first thread, where its wWinMain runs.
+    [[nodiscard]] DWORD thread() const { return m_process.dwThreadId; }
 
     // The first top-level window of that class of the process, once it exists; nullptr where
     // none comes within patience milliseconds or the process ends first.
@@ -97,6 +101,20 @@ private:
     PROCESS_INFORMATION m_process {};
 };
 
+// The class names of a thread's top-level windows.
+std::vector<std::wstring> windowClasses(DWORD thread)
+{
+    std::vector<std::wstring> classes;
+    EnumThreadWindows(
+        thread,
+        [](HWND hwnd, LPARAM data) {
+            reinterpret_cast<std::vector<std::wstring> *>(data)->push_back(className(hwnd));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&classes));
+    return classes;
+}
+
 // The texts of a dialog's static controls, in their order.
 std::vector<std::wstring> staticTexts(HWND dialog)
 {
@@ -128,6 +146,11 @@ TEST(Start, theWindowAppearsAndClosingItEndsTheProgram)
     const HWND window = launch.window(L"regler317.frm317");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(win32::windowText(window), win32::wide(layout::kCaption));
+    // Its thread takes no input method (the fields take numbers only), so Wine makes no IME
+    // window for it.
+    const std::vector<std::wstring> classes = windowClasses(launch.thread());
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), L"regler317.frm317"), 1);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), L"IME"), 0);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(launch.exitCode(), 0u);
 }

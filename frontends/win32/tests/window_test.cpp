@@ -10,7 +10,6 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <imm.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,17 +91,6 @@ TEST_F(Window, charactersSentOtherwiseMeetTheFilterToo)
     EXPECT_EQ(SendMessageW(vin, WM_UNICHAR, UNICODE_NOCHAR, 0), TRUE);
 }
 
-TEST_F(Window, fieldsTakeNoInputMethod)
-{
-    // As on Linux: keys reach the filter directly; no input method (which would have its own
-    // window) composes text in a field.
-    for (const layout::Control &c : layout::kControls) {
-        if (c.kind != layout::Kind::InputField && c.kind != layout::Kind::ResultField)
-            continue;
-        EXPECT_EQ(ImmGetDefaultIMEWnd(driver.control(c.name)), nullptr) << c.name;
-    }
-}
-
 TEST(Program, closingTheWindowEndsTheLoop)
 {
     win32::Frm317 window(GetModuleHandleW(nullptr), true);
@@ -137,6 +125,78 @@ TEST(Program, theLoopFinishesTheSetupWhenIdleOrBeforeTheFirstInput)
         EXPECT_EQ(win32::windowText(field), L"240");
         EXPECT_NE(win32::testing::tooltipOf(window.hwnd()), nullptr);
     }
+}
+
+// Moves the pointer to the middle of a window, as the mouse does.
+void pointAt(HWND hwnd)
+{
+    RECT box;
+    GetWindowRect(hwnd, &box);
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    INPUT input {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx =
+        MulDiv((box.left + box.right) / 2 - left, 65535, GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1);
+    input.mi.dy =
+        MulDiv((box.top + box.bottom) / 2 - top, 65535, GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    SendInput(1, &input, sizeof input);
+}
+
+// The pointer's tour, which the loop's timer takes: the controls it points at in turn, and those
+// whose tooltip was shown while the pointer was on them.
+struct Tour
+{
+    HWND window = nullptr;
+    std::vector<HWND> stops;
+    std::vector<HWND> shown;
+    bool pointing = false; // the pointer is on the next stop
+    ULONGLONG patienceEnds = 0;
+};
+Tour *g_tour = nullptr;
+
+// Once the window has its tooltips, points at the next stop and waits for the tooltip to show
+// that stop's tool; ends the loop after the last stop, or when the patience runs out.
+void CALLBACK tourStep(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    Tour &tour = *g_tour;
+    const HWND tooltip = win32::testing::tooltipOf(tour.window);
+    if (tooltip && !tour.pointing) {
+        pointAt(tour.stops[tour.shown.size()]);
+        tour.pointing = true;
+    } else if (tooltip && IsWindowVisible(tooltip)) {
+        TTTOOLINFOW tool {};
+        tool.cbSize = TTTOOLINFOW_V1_SIZE;
+        if (SendMessageW(tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool))
+            && reinterpret_cast<HWND>(tool.uId) == tour.stops[tour.shown.size()]) {
+            tour.shown.push_back(tour.stops[tour.shown.size()]);
+            tour.pointing = false;
+        }
+    }
+    if (tour.shown.size() == tour.stops.size() || GetTickCount64() > tour.patienceEnds) {
+        KillTimer(nullptr, timer);
+        PostQuitMessage(0);
+    }
+}
+
+TEST(Program, pointingAtAControlShowsItsTooltip)
+{
+    // The tooltips learn where the pointer is from the loop alone (no control is subclassed for
+    // them): from a picture, which has no tooltip, onto a label, and from there onto a field of
+    // another row.
+    win32::Frm317 window(GetModuleHandleW(nullptr), false);
+    window.show(SW_SHOWNORMAL);
+    const auto control = [&](const char *name) {
+        return GetDlgItem(window.hwnd(), win32::controlId(name));
+    };
+    Tour tour { window.hwnd(), { control("Label21"), control("txtVin") }, {}, false,
+        GetTickCount64() + 30000 };
+    g_tour = &tour;
+    pointAt(control("Image1"));
+    ASSERT_NE(SetTimer(nullptr, 0, 50, tourStep), 0u);
+    EXPECT_EQ(window.run(), std::optional(0));
+    g_tour = nullptr;
+    EXPECT_EQ(tour.shown, tour.stops);
 }
 
 // Refuses to make the child window of this id, as a hook of the thread may.

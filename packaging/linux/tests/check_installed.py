@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 """Checks an installed regler317 below a prefix (e.g. DESTDIR/usr or an unpacked .deb).
 
-usage: check_installed.py PREFIX BUILT_BINARY IMAGES_DIR VERSION DESCRIPTION [--stripped]
+usage: check_installed.py PREFIX BUILT_BINARY IMAGES_DIR VERSION NAME DESCRIPTION [--stripped]
                           [--package]
+
+NAME is the name the menu shows, DESCRIPTION the German summary.
 
 --stripped: the binary carries no debug info; --package: as the .deb installs it, with the files
 only the package has use for (lintian's overrides), which a plain install leaves out.
@@ -17,10 +19,11 @@ import configparser
 import gzip
 import pathlib
 import re
-import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+from PIL import Image
 
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
@@ -37,22 +40,16 @@ def check(condition, message):
 THEME_SIDES = [16, 22, 24, 32, 48, 64, 128, 256, 512]
 
 
-def png_size(path):
-    """(width, height) from a PNG file's header."""
-    data = path.read_bytes()[:24]
-    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
-        raise ValueError(f"{path} is not a PNG file")
-    return struct.unpack(">II", data[16:24])
-
-
 def check_icon(path, images_dir):
     """An icon theme picture: square, of its directory's size, the drawn icon of that size."""
     match = re.fullmatch(r"(\d+)x(\d+)", path.parent.parent.name)
     if not check(match and match[1] == match[2], f"{path}: not in a square size directory"):
         return None
     side = int(match[1])
-    size = png_size(path)
-    check(size == (side, side), f"{path}: {size[0]}x{size[1]}, expected {side}x{side}")
+    with Image.open(path) as image:
+        check(image.format == "PNG", f"{path}: {image.format}, not PNG")
+        size = f"{image.width}x{image.height}"
+        check(image.size == (side, side), f"{path}: {size}, expected {side}x{side}")
     drawn = images_dir / f"icon_{side}.png"
     check(
         drawn.is_file() and path.read_bytes() == drawn.read_bytes(),
@@ -83,9 +80,9 @@ def main():
     prefix = pathlib.Path(sys.argv[1])
     built_binary = pathlib.Path(sys.argv[2])
     images_dir = pathlib.Path(sys.argv[3])
-    version, description = sys.argv[4], sys.argv[5]
-    stripped = "--stripped" in sys.argv[6:]
-    package = "--package" in sys.argv[6:]
+    version, name, description = sys.argv[4:7]
+    stripped = "--stripped" in sys.argv[7:]
+    package = "--package" in sys.argv[7:]
     checked = set()
 
     metainfos = sorted((prefix / "share/metainfo").glob("*.xml"))
@@ -101,6 +98,8 @@ def main():
     )
     releases = [r.get("version") for r in component.iterfind("releases/release")]
     check(releases[:1] == [version], f"newest release {releases[:1]}, expected {version}")
+    names = [n.text for n in component.iterfind("name")]
+    check(names == [name], f"metainfo names {names}, expected {name!r}")
     summaries = {s.get(XML_LANG): s.text for s in component.iterfind("summary")}
     check(
         summaries.get("de") == description,
@@ -118,6 +117,8 @@ def main():
     entry.optionxform = str
     entry.read(desktop_file, encoding="utf-8")
     desktop = entry["Desktop Entry"]
+    for key in ("Name", "Name[de]"):
+        check(desktop.get(key) == name, f"desktop {key} {desktop.get(key)!r}, expected {name!r}")
     check(
         desktop.get("Comment") == description,
         f"desktop Comment {desktop.get('Comment')!r}, expected {description!r}",
