@@ -7,14 +7,14 @@
 // widgets of each kind and how many pixels each keystroke repainted.
 //
 // The floor is a second window of bare line edits and push buttons of the same kind, at the same
-// places, with the same fonts, start texts, read-only state and length limit as the window's
-// fields and clear buttons. A keystroke gets the same key events in the same field, focused in
-// the active window as in the program, and between press and release makes the same writes into
-// the same fields with the same texts as the program made for it (bench/recorder.h found them
-// beforehand). It has no keystroke filter, no calculation and no flags: a key that the program's
-// filter dropped it is told to drop, without looking at the key. It has no labels, pictures,
-// tooltips, accessible names, colours or button style of its own; what the program's window
-// repaints of those counts as the program's.
+// places, with the same fonts, start texts, read-only state, length limit and opaque background
+// as the window's fields and clear buttons. A keystroke gets the same key events in the same field,
+// focused in the active window as in the program, and between press and release makes the same
+// writes into the same fields with the same texts as the program made for it (bench/recorder.h
+// found them beforehand). It has no keystroke filter, no calculation and no flags: a key that the
+// program's filter dropped it is told to drop, without looking at the key. It has no labels,
+// pictures, tooltips, accessible names, colours or button style of its own; what the program's
+// window repaints of those counts as the program's.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/keystrokes [keystrokes per group]
 //
@@ -140,6 +140,9 @@ public:
             field->setMaxLength(source->maxLength());
             field->setReadOnly(source->isReadOnly());
             field->setText(source->text());
+            // Opaque as the window's fields are (each fills its box before it draws), so that a
+            // changed field is repainted alone here too, without the window beneath it.
+            field->setAutoFillBackground(source->autoFillBackground());
             m_fields.emplace(source->objectName(), field);
         }
         for (const QPushButton *source :
