@@ -26,6 +26,7 @@
 #include "frontends/win32/text.h"
 
 #include <cstdio>
+#include <imm.h>
 #include <map>
 #include <vector>
 
@@ -348,6 +349,9 @@ private:
 int main(int argc, char **argv)
 {
     const int count = bench::keystrokeCount(argc, argv);
+    // Without an input method, as the program's thread runs (frontends/win32/main.cpp): switched
+    // off before any window is made, for both windows alike.
+    ImmDisableIME(0);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     win32::Frm317 window(instance, false);
     window.show(SW_SHOWNORMAL);
