@@ -99,6 +99,16 @@ FlagLabel::FlagLabel(QWidget *parent)
 
 std::u16string FlagLabel::caption() const { return text().toStdU16String(); }
 
-void FlagLabel::setCaption(std::u16string_view caption) { setText(toQString(caption)); }
+void FlagLabel::setCaption(std::u16string_view caption)
+{
+    // The groups write "1" and "0", two with every recalculation: as literals they need no
+    // string of their own.
+    if (caption == u"1")
+        setText(QStringLiteral("1"));
+    else if (caption == u"0")
+        setText(QStringLiteral("0"));
+    else
+        setText(toQString(caption));
+}
 
 } // namespace qt
