@@ -98,6 +98,13 @@ QWidget *create(const layout::Control &control, QWidget &window, QStyle &buttonS
         flag->setText(text);
         flag->setFrameShape(QFrame::Box);
         flag->setVisible(false);
+        // The flags are no part of the window's accessibility tree. With a name of their own,
+        // which no client ever reaches, QLabel does not announce each new caption as a change of
+        // name: four of them come with every keystroke, and each costs more than the caption.
+        flag->setAccessibleName(qstr(control.name));
+        // Nor does it need the window's safe area, which QLabel would otherwise work out for
+        // every new caption to find what of it to repaint.
+        flag->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
         return flag;
     }
     case layout::Kind::Picture: {

@@ -262,8 +262,10 @@ private slots:
 
     void accessibleNames()
     {
+        // The table's names; the hidden flags, which no client reaches, carry their own.
         for (const layout::Control &c : layout::kControls)
-            QCOMPARE(get(c.name)->accessibleName(), qstr(c.accessibleName));
+            QCOMPARE(get(c.name)->accessibleName(),
+                qstr(c.kind == layout::Kind::FlagLabel ? c.name : c.accessibleName));
         QCOMPARE(get("txtR1C")->accessibleName(), u"Konstanter Strom: Widerstand R1 in Ohm"_s);
 
         // The hidden flags are no part of what assistive technology sees.
