@@ -80,13 +80,16 @@ bool currentSteps(const CurrentForm &form)
 bool voltageSteps(const VoltageForm &form)
 {
     if (isSet(form.bolR)) {
-        if (form.txtR1.text().empty() || form.txtR2.text().empty()) {
+        // Each resistor's text is read once, for the test and for the number.
+        const std::u16string r1Text = form.txtR1.text();
+        const std::u16string r2Text = form.txtR2.text();
+        if (r1Text.empty() || r2Text.empty()) {
             form.txtVout.setText(u"");
         } else {
-            const auto r2 = read(form.txtR2);
+            const auto r2 = TextToNumber(r2Text);
             const auto iadjTerm = guardedStep(
                 guardedStep(read(form.txtIadj), r2, std::multiplies()), kMicro, std::divides());
-            const auto ratio = guardedStep(r2, read(form.txtR1), std::divides());
+            const auto ratio = guardedStep(r2, TextToNumber(r1Text), std::divides());
             const auto vout = guardedStep(
                 guardedStep(kVref, guardedStep(1.0, ratio, std::plus()), std::multiplies()),
                 iadjTerm, std::plus());
