@@ -21,13 +21,17 @@ from PIL import Image
 PICTURES = [
     "constant_voltage.jpg",
     "constant_voltage@2x.jpg",
+    "constant_voltage@3x.jpg",
     "constant_current.jpg",
     "constant_current@2x.jpg",
+    "constant_current@3x.jpg",
     "installer_wizard.png",
 ]
-# The sizes Windows asks for at 100 % to 200 % (small and large icons, lists, the task bar) and
-# the 256 pixels of Explorer's large views.
-ICON_SIDES = [16, 20, 24, 32, 40, 48, 64, 256]
+# The sizes Windows asks for at 100 % to 300 % (small and large icons, lists, the task bar: 16
+# and 32 pixels at 100 %, in steps of 25 %) and the 256 pixels of Explorer's large views. Windows
+# takes the largest picture that is not larger than the size it wants and scales it up, so each
+# has its own.
+ICON_SIDES = [16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 256]
 
 
 def png_size(data):

@@ -24,9 +24,14 @@ HBITMAP Pictures::of(layout::Picture picture) const
 
 Pictures loadPictures(HINSTANCE instance, UINT dpi)
 {
-    const bool dense = dpi > USER_DEFAULT_SCREEN_DPI;
-    return { loadBitmap(instance, dense ? IDB_CONSTANT_VOLTAGE_2X : IDB_CONSTANT_VOLTAGE),
-        loadBitmap(instance, dense ? IDB_CONSTANT_CURRENT_2X : IDB_CONSTANT_CURRENT) };
+    if (dpi <= USER_DEFAULT_SCREEN_DPI)
+        return { loadBitmap(instance, IDB_CONSTANT_VOLTAGE),
+            loadBitmap(instance, IDB_CONSTANT_CURRENT) };
+    if (dpi <= 2 * USER_DEFAULT_SCREEN_DPI)
+        return { loadBitmap(instance, IDB_CONSTANT_VOLTAGE_2X),
+            loadBitmap(instance, IDB_CONSTANT_CURRENT_2X) };
+    return { loadBitmap(instance, IDB_CONSTANT_VOLTAGE_3X),
+        loadBitmap(instance, IDB_CONSTANT_CURRENT_3X) };
 }
 
 void drawPicture(const DRAWITEMSTRUCT &item, HBITMAP bitmap)

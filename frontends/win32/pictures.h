@@ -21,17 +21,19 @@ struct Pictures
     [[nodiscard]] HBITMAP of(layout::Picture picture) const;
 };
 
-// The pictures for a screen of dpi: the 1x drawings at 96 dpi, the 2x drawings on denser screens.
-// A member is empty where its resource is missing.
+// The pictures for a screen of dpi: the 1x drawings at 96 dpi, the 2x drawings up to 192 dpi and
+// the 3x drawings above, so that up to 288 dpi no picture is blown up. A member is empty
+// where its resource is missing.
 [[nodiscard]] Pictures loadPictures(HINSTANCE instance, UINT dpi);
 
-// Draws a picture into its owner-drawn box: at its natural size, or its 2x drawing brought to the
-// box on screens between.
+// Draws a picture into its owner-drawn box: at its natural size, or the drawing of the next density
+// up brought down to the box on screens between.
 void drawPicture(const DRAWITEMSTRUCT &item, HBITMAP bitmap);
 
 // The program's icon, ICON_BIG or ICON_SMALL, at the size Windows draws it at that density, or an
-// empty holder where the resource is missing. The .ico holds the sizes of 96, 120, 144 and 192
-// dpi, which thus come as drawn; for other densities Windows scales the nearest picture.
+// empty holder where the resource is missing. The .ico holds the sizes of 96 to 288 dpi (100 % to
+// 300 % in steps of 25 %), which thus come as drawn; for other densities Windows scales the
+// nearest smaller picture.
 [[nodiscard]] Icon loadIcon(HINSTANCE instance, WPARAM which, UINT dpi);
 
 } // namespace win32

@@ -26,9 +26,9 @@ VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
 VOS_NT_WINDOWS32 = 0x00040004
 VOS__WINDOWS32 = 0x00000004
 VFT_APP = 1
-# The sizes Windows asks for at 100 to 200 % (small and large icons, lists, the task bar) and the
+# The sizes Windows asks for at 100 to 300 % (small and large icons, lists, the task bar) and the
 # 256 pixels of Explorer's large views.
-ICON_SIDES = [16, 20, 24, 32, 40, 48, 64, 256]
+ICON_SIDES = [16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 256]
 
 failures = []
 
