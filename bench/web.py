@@ -40,7 +40,7 @@ import tempfile
 import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-for folder in ("frontends/web/tests", "frontends/web"):
+for folder in ("frontends/web/tests", "frontends/web", "tools/testing"):
     sys.path.insert(0, os.path.join(HERE, "..", folder))
 from browser import Browser  # noqa: E402
 import serve  # noqa: E402

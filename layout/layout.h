@@ -79,7 +79,8 @@ constexpr int kPictureWidth = 152, kPictureHeight = 114; // pixels at 96 dpi
 
 // The window's icon: "icon.png" and "icon@2x.png" in layout/images, and as a vector picture
 // "icon.svg". The same drawing as square pictures, "icon_16.png" to "icon_512.png", is the
-// program's icon in the Windows .ico, the Linux icon theme and the web page.
+// program's icon in the Linux icon theme and the web page, and follows the drawn icon in the
+// Windows .ico.
 constexpr std::string_view kIconStem = "icon";
 constexpr int kIconWidth = 70, kIconHeight = 72;
 

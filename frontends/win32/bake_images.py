@@ -3,11 +3,17 @@
 """Build step: the drawings of layout/images as the Windows program and its installer embed them.
 
 Each JPEG becomes a 24-bit BMP of the decoded pixels (PIL decodes them exactly as the Linux
-program does), so the window shows them without decoding anything. The square icon pictures of
-the standard Windows sizes become one .ico, each picture the committed PNG itself (Windows reads
-PNG pictures in icons since Vista), which keeps the program file small; it is the icon of the
-program, of its window and of the installer. The installer's picture becomes the 24-bit BMP that
-the installer's welcome and finish pages show.
+program does), so the window shows them without decoding anything. The icon pictures become two
+.ico files, each picture the committed PNG itself (Windows reads PNG pictures in icons since
+Vista), which keeps the program file small:
+
+- icon.ico, the program's icon (the one Explorer shows and the window's): the drawn icon of
+  70 x 72 first, then its 2x drawing, then the squares of the standard Windows sizes;
+- icon_squares.ico, the squares alone: the icon of the installer, of the uninstaller, of the
+  Start menu entry and of the uninstall entry, which Windows shows in square places.
+
+The installer's picture becomes the 24-bit BMP that the installer's welcome and finish pages
+show.
 
 usage: bake_images.py IMAGES_DIR OUT_DIR
 """
@@ -32,6 +38,8 @@ PICTURES = [
 # takes the largest picture that is not larger than the size it wants and scales it up, so each
 # has its own.
 ICON_SIDES = [16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 256]
+# The icon as drawn, 70 x 72 and its 2x drawing: the window's big icon, as on Linux.
+DRAWN_ICONS = {"icon.png": (70, 72), "icon@2x.png": (140, 144)}
 
 
 def png_size(data):
@@ -60,13 +68,16 @@ def main():
         with Image.open(os.path.join(images_dir, name)) as image:
             stem = os.path.splitext(name)[0]
             image.convert("RGB").save(os.path.join(out_dir, stem + ".bmp"), "BMP")
-    pngs = []
-    for side in ICON_SIDES:
-        with open(os.path.join(images_dir, f"icon_{side}.png"), "rb") as f:
-            pngs.append(f.read())
-        if png_size(pngs[-1]) != (side, side):
-            raise ValueError(f"icon_{side}.png is {png_size(pngs[-1])}, not {side} x {side}")
-    write_ico(os.path.join(out_dir, "icon.ico"), pngs)
+    pngs = {}
+    sizes = dict(DRAWN_ICONS, **{f"icon_{side}.png": (side, side) for side in ICON_SIDES})
+    for name, size in sizes.items():
+        with open(os.path.join(images_dir, name), "rb") as f:
+            pngs[name] = f.read()
+        if png_size(pngs[name]) != size:
+            raise ValueError(f"{name} is {png_size(pngs[name])}, not {size[0]} x {size[1]}")
+    squares = [pngs[f"icon_{side}.png"] for side in ICON_SIDES]
+    write_ico(os.path.join(out_dir, "icon.ico"), [pngs[name] for name in DRAWN_ICONS] + squares)
+    write_ico(os.path.join(out_dir, "icon_squares.ico"), squares)
     return 0
 
 

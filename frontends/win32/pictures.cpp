@@ -59,9 +59,14 @@ void drawPicture(const DRAWITEMSTRUCT &item, HBITMAP bitmap)
 
 Icon loadIcon(HINSTANCE instance, WPARAM which, UINT dpi)
 {
-    const bool big = which == ICON_BIG;
-    const int width = GetSystemMetricsForDpi(big ? SM_CXICON : SM_CXSMICON, dpi);
-    const int height = GetSystemMetricsForDpi(big ? SM_CYICON : SM_CYSMICON, dpi);
+    // Windows takes the .ico's picture of the size asked for, where it has one.
+    int width = GetSystemMetricsForDpi(SM_CXSMICON, dpi);
+    int height = GetSystemMetricsForDpi(SM_CYSMICON, dpi);
+    if (which == ICON_BIG) {
+        const int times = dpi > USER_DEFAULT_SCREEN_DPI ? 2 : 1;
+        width = layout::kIconWidth * times;
+        height = layout::kIconHeight * times;
+    }
     return Icon(static_cast<HICON>(
         LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, width, height, 0)));
 }

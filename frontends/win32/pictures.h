@@ -30,10 +30,11 @@ struct Pictures
 // up brought down to the box on screens between.
 void drawPicture(const DRAWITEMSTRUCT &item, HBITMAP bitmap);
 
-// The program's icon, ICON_BIG or ICON_SMALL, at the size Windows draws it at that density, or an
-// empty holder where the resource is missing. The .ico holds the sizes of 96 to 288 dpi (100 % to
-// 300 % in steps of 25 %), which thus come as drawn; for other densities Windows scales the
-// nearest smaller picture.
+// The program's icon for a screen of dpi, or an empty holder where the resource is missing.
+// ICON_BIG is the icon as drawn, as on Linux: 70 x 72 at 96 dpi, its 2x drawing on denser screens.
+// ICON_SMALL, the title bar's, is the square of the size Windows draws there at that density; the
+// .ico holds those of 96 to 288 dpi (100 % to 300 % in steps of 25 %), which thus come as drawn,
+// and for other densities Windows scales the nearest smaller square.
 [[nodiscard]] Icon loadIcon(HINSTANCE instance, WPARAM which, UINT dpi);
 
 } // namespace win32

@@ -16,6 +16,7 @@ from Xlib import X, display as xdisplay
 
 from xsession import (
     CAPTION,
+    CLIENT,
     fail,
     find_client,
     start_xvfb,
@@ -58,9 +59,9 @@ def main():
         client = wait_for("the window", lambda: find_client(conn, CAPTION))
         wait_for("the window to map", lambda: client.get_attributes().map_state == X.IsViewable)
         geometry = client.get_geometry()
-        if (geometry.width, geometry.height) != (473, 277):
+        if (geometry.width, geometry.height) != CLIENT:
             fail(f"client area {geometry.width}x{geometry.height}")
-        print("plain message without a display; window mapped, client area 473x277")
+        print("plain message without a display; window mapped, client area %dx%d" % CLIENT)
     finally:
         stop(server, process)
 

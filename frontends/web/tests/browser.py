@@ -20,6 +20,7 @@ from selenium.webdriver.common import utils
 from selenium.webdriver.support.ui import WebDriverWait
 
 import serve  # frontends/web/serve.py, the server of the serve command
+import window_table
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -27,7 +28,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 PATIENCE = 30
 
 # The window at 96 dpi, in CSS pixels.
-WINDOW_WIDTH, WINDOW_HEIGHT = 473, 277
+WINDOW_WIDTH, WINDOW_HEIGHT = window_table.CLIENT
 
 
 @dataclasses.dataclass(frozen=True)
@@ -116,7 +117,8 @@ class Site:
             def log_message(self, *args):
                 pass
 
-        self.httpd = serve.server(root, 0, Handler)
+        # Served with the headers of the serve command, as a host would send them.
+        self.httpd = serve.server(root, 0, Handler, serve.security_policy(root))
         self.url = f"http://127.0.0.1:{self.httpd.server_port}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
 

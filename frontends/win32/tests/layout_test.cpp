@@ -274,9 +274,9 @@ HICON windowIcon(HWND window, WPARAM which)
         GetClassLongPtrW(window, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
 }
 
-// The picture of the program's .ico that is exactly side pixels square, made into an icon at its
-// own size; empty if the .ico has no such picture.
-IconPicture icoPicture(int side)
+// The picture of the program's .ico of exactly that size, made into an icon at its own size;
+// empty if the .ico has no such picture.
+IconPicture icoPicture(SIZE size)
 {
     const HMODULE module = GetModuleHandleW(nullptr);
     const HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(IDI_PROGRAM), RT_GROUP_ICON);
@@ -289,14 +289,14 @@ IconPicture icoPicture(int side)
     std::memcpy(&count, directory + 4, sizeof count);
     for (WORD i = 0; i < count; ++i) {
         const BYTE *entry = directory + 6 + 14 * i;
-        if ((entry[0] ? entry[0] : 256) != side || (entry[1] ? entry[1] : 256) != side)
+        if ((entry[0] ? entry[0] : 256) != size.cx || (entry[1] ? entry[1] : 256) != size.cy)
             continue;
         WORD id = 0;
         std::memcpy(&id, entry + 12, sizeof id);
         const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON);
         auto *bytes = static_cast<BYTE *>(LockResource(LoadResource(module, found)));
-        const HICON icon = CreateIconFromResourceEx(
-            bytes, SizeofResource(module, found), TRUE, 0x00030000, side, side, LR_DEFAULTCOLOR);
+        const HICON icon = CreateIconFromResourceEx(bytes, SizeofResource(module, found), TRUE,
+            0x00030000, size.cx, size.cy, LR_DEFAULTCOLOR);
         IconPicture picture = pictureOf(icon);
         DestroyIcon(icon);
         return picture;
@@ -306,25 +306,32 @@ IconPicture icoPicture(int side)
 
 TEST_F(Layout, iconsFollowTheDensity)
 {
-    // At the system's density the class's icons serve, at the others the window's own. Each has
-    // the size Windows asks for at its density and is the .ico's picture of that size as drawn,
-    // not another one scaled; back at 96 dpi the window keeps icons of 96 dpi.
+    // At the system's density the class's icons serve, at the others the window's own. The big
+    // icon is the one drawn, as on Linux: 70 x 72, its 2x drawing on denser screens. The small
+    // one, in the title bar, is the square Windows asks for at its density. Each is the .ico's
+    // picture of that size as drawn, not another one scaled; back at 96 dpi the window keeps
+    // icons of 96 dpi.
     int current = 96;
     for (const int dpi : { 96, 120, 144, 168, 192, 240, 288, 96 }) {
         if (dpi != current)
             changeDpi(dpi);
         current = dpi;
-        for (const auto &[which, metric] :
-            { std::pair { ICON_BIG, SM_CXICON }, std::pair { ICON_SMALL, SM_CXSMICON } }) {
-            const int side = GetSystemMetricsForDpi(metric, UINT(dpi));
+        const int times = dpi > 96 ? 2 : 1;
+        const int side = GetSystemMetricsForDpi(SM_CXSMICON, UINT(dpi));
+        const SIZE big { layout::kIconWidth * times, layout::kIconHeight * times };
+        const SIZE small { side, side };
+        for (const auto &[which, size] :
+            { std::pair { ICON_BIG, big }, std::pair { ICON_SMALL, small } }) {
             const IconPicture shown = pictureOf(windowIcon(window.hwnd(), which));
-            const IconPicture drawn = icoPicture(side);
+            const IconPicture drawn = icoPicture(size);
             const char *kind = which == ICON_BIG ? "big" : "small";
-            ASSERT_FALSE(drawn.pixels.empty()) << "the .ico has no " << side << " pixel picture";
-            EXPECT_EQ(shown.size.cx, side) << kind << " icon at " << dpi << " dpi";
-            EXPECT_EQ(shown.size.cy, side) << kind << " icon at " << dpi << " dpi";
+            ASSERT_FALSE(drawn.pixels.empty())
+                << "the .ico has no " << size.cx << " x " << size.cy << " picture";
+            EXPECT_EQ(shown.size.cx, size.cx) << kind << " icon at " << dpi << " dpi";
+            EXPECT_EQ(shown.size.cy, size.cy) << kind << " icon at " << dpi << " dpi";
             EXPECT_TRUE(shown.pixels == drawn.pixels)
-                << kind << " icon at " << dpi << " dpi is not the .ico's picture of " << side;
+                << kind << " icon at " << dpi << " dpi is not the .ico's picture of " << size.cx
+                << " x " << size.cy;
         }
     }
 }

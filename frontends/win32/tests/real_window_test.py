@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 """The built Windows program in a real X window under Wine, Xvfb and openbox.
 
-Checks that the window maps with its caption and client size, that a screenshot shows the orange
+Checks that the window maps with its caption and client size and hands the window manager its
+icons (the drawn one of 70 x 72 and the title bar's square), that a screenshot shows the orange
 back colour, both circuit pictures pixel for pixel as PIL decodes their JPEGs, the buttons'
 colour and the icon in the title bar, that keys typed on the X keyboard meet the filter in the
-focused field, that a maximise through the window manager is undone, and
-that closing the window ends the program. --dpi 192 runs it at twice the density (Wine's
+focused field, that a maximise through the window manager is undone, and that closing the window
+ends the program. --dpi 192 runs it at twice the density (Wine's
 LogPixels) in a prefix of its own. With --save PATH it also writes the screenshot of the window in
 openbox's frame (for the README).
 
@@ -21,6 +22,7 @@ import time
 from PIL import Image, ImageChops
 from Xlib import XK, Xatom, display as xdisplay
 
+import window_table
 from xsession import (
     CAPTION,
     CLIENT,
@@ -128,8 +130,11 @@ def main():
         client = mapped_window(conn, CAPTION, 90, 1.5)
         expected = (round(CLIENT[0] * scale), round(CLIENT[1] * scale))
         size = check_client_size(client, expected)
-        # The big icon of the density (Windows' 32 pixels at 96 dpi), the .ico's own picture.
-        sizes = check_icon_sizes(conn, client, (round(32 * scale), round(32 * scale)))
+        # The big icon as drawn, as on Linux: 70 x 72, its 2x drawing at 192 dpi; the small one,
+        # the title bar's, the square of the density (Windows' 16 pixels at 96 dpi).
+        times = 2 if args.dpi > 96 else 1
+        sizes = check_icon_sizes(conn, client, tuple(side * times for side in window_table.ICON))
+        check_icon_sizes(conn, client, (round(16 * scale), round(16 * scale)))
 
         shot, window, (x0, y0) = grab(conn, client, name, size)
         if args.save:

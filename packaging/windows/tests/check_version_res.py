@@ -6,14 +6,17 @@ manifest.
 usage: check_version_res.py PROGRAM IMAGES_DIR VERSION KEY=VALUE...
 
 VERSION is the dotted four-part number the fixed part must carry; each KEY=VALUE is a string the
-German string table must hold, and it must hold no others. IMAGES_DIR holds the drawn square
-icons (icon_16.png ...): the program's icon must be those of the standard sizes, each picture the
-PNG file itself.
+German string table must hold, and it must hold no others. IMAGES_DIR holds the drawn icons
+(icon.png, icon@2x.png, icon_16.png ...): the program's first icon must be the drawn icon of
+70 x 72 first, its 2x drawing and then the squares of the standard sizes, its second the squares
+alone, each picture the PNG file itself.
 """
 
 import pathlib
 import struct
 import sys
+
+import window_table
 
 RT_BITMAP = 2
 RT_ICON = 3
@@ -29,6 +32,13 @@ VFT_APP = 1
 # The sizes Windows asks for at 100 to 300 % (small and large icons, lists, the task bar) and the
 # 256 pixels of Explorer's large views.
 ICON_SIDES = [16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 256]
+SQUARES = [f"icon_{side}.png" for side in ICON_SIDES]
+# The icon as drawn (70 x 72 and its 2x drawing), which Explorer and the window show.
+DRAWN = ["icon.png", "icon@2x.png"]
+# The program's icons in the order of the resource directory, which is that of the shell's icon
+# indexes: the program's own, then the squares for the Start menu and the uninstall entry.
+PROGRAM_ICONS = [DRAWN + SQUARES, SQUARES]
+ICON_TEXT = " x ".join(map(str, window_table.ICON))
 
 failures = []
 
@@ -204,32 +214,52 @@ def check_version(resources, version, strings):
             )
 
 
-def check_icon(resources, images_dir):
-    """The icon group and its pictures: the drawn squares of the standard sizes, as PNG."""
-    groups = [key for key in resources if key[0] == RT_GROUP_ICON]
-    if not check(len(groups) == 1, f"expected one icon group; found {groups}"):
-        return
-    group = resources[groups[0]]
-    _reserved, kind, count = struct.unpack_from("<HHH", group, 0)
-    check(kind == 1, "icon group is not of type icon")
-    sizes = []
-    for i in range(count):
-        width, height, colours, _reserved, planes, bits, size, icon_id = struct.unpack_from(
-            "<BBBBHHIH", group, 6 + 14 * i
-        )
-        # A byte holds the sizes up to 255; 0 stands for 256.
-        width, height = width or 256, height or 256
-        sizes.append((width, height))
-        check((colours, planes, bits) == (0, 1, 32), f"icon {i}: {colours} colours, {bits} bits")
-        picture = resources.get((RT_ICON, icon_id, groups[0][2]))
-        drawn = images_dir / f"icon_{width}.png"
-        want = drawn.read_bytes() if width == height and drawn.is_file() else None
-        check(
-            picture is not None and picture == want,
-            f"icon {i} ({width} x {height}, id {icon_id}) is not the drawn {drawn.name}",
-        )
-        check(picture is None or size == len(picture), f"icon {i}: the group gives {size} bytes")
-    check(sizes == [(side, side) for side in ICON_SIDES], f"icon sizes {sizes}")
+def png_size(picture):
+    if picture[:8] != b"\x89PNG\r\n\x1a\n" or picture[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", picture[16:24])
+
+
+def icon_groups(resources):
+    """The icon groups in the order of the resource directory, each as its pictures:
+    [(key, [(width, height, colours, planes, bits, size, picture bytes or None)])]."""
+    groups = []
+    for key in [key for key in resources if key[0] == RT_GROUP_ICON]:
+        group = resources[key]
+        _reserved, kind, count = struct.unpack_from("<HHH", group, 0)
+        check(kind == 1, f"icon group {key} is not of type icon")
+        entries = []
+        for i in range(count):
+            width, height, colours, _reserved, planes, bits, size, icon_id = struct.unpack_from(
+                "<BBBBHHIH", group, 6 + 14 * i
+            )
+            picture = resources.get((RT_ICON, icon_id, key[2]))
+            # A byte holds the sizes up to 255; 0 stands for 256.
+            entries.append((width or 256, height or 256, colours, planes, bits, size, picture))
+        groups.append((key, entries))
+    return groups
+
+
+def check_icon(resources, images_dir, wanted, holder="the program"):
+    """The icon groups, in order, each exactly the drawn PNG files named in wanted, as they are,
+    under the sizes of the drawings."""
+    drawn = {path.read_bytes(): path.name for path in images_dir.glob("icon*.png")}
+    groups = icon_groups(resources)
+    check(len(groups) == len(wanted), f"{holder} has {len(groups)} icon groups, not {len(wanted)}")
+    for index, ((key, entries), names) in enumerate(zip(groups, wanted)):
+        found = []
+        for i, (width, height, colours, planes, bits, size, picture) in enumerate(entries):
+            where = f"{holder}'s icon {index}, picture {i} ({width} x {height})"
+            found.append("none" if picture is None else drawn.get(picture, "one not drawn"))
+            own = png_size(picture) if picture else None
+            check(
+                picture is None or own == (width, height),
+                f"{where}: the group gives a size other than the picture's, {own}",
+            )
+            check((colours, planes, bits) == (0, 1, 32), f"{where}: {colours} colours, {bits} bits")
+            check(picture is None or size == len(picture), f"{where}: the group gives {size} bytes")
+        check(found == names, f"{holder}'s icon {index} (id {key[1]}) holds {found}, not {names}")
+    return groups
 
 
 def check_manifest(resources):
@@ -251,7 +281,10 @@ def main():
         resources = read_res(f.read())
 
     check_version(resources, version, strings)
-    check_icon(resources, pathlib.Path(images_dir))
+    groups = check_icon(resources, pathlib.Path(images_dir), PROGRAM_ICONS)
+    # What Explorer shows of the program file and what the window gets: the window's own icon.
+    first = groups[0][1][0][:2] if groups and groups[0][1] else None
+    check(first == window_table.ICON, f"the program's first picture is {first}, not {ICON_TEXT}")
     check_manifest(resources)
     kinds = sorted({key[0] for key in resources})
     want = sorted([RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST])

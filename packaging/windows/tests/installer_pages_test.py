@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 """The Windows installer's pages as a user sees them, under Wine on a private X display.
 
-Makes the installer with cpack, checks that its own icon is the program's (the drawn squares of
-the standard sizes), starts it in a fresh Wine prefix and walks its pages with installer_probe.exe,
-which reads the pages' controls with WM_GETTEXT and presses the buttons:
+Makes the installer with cpack, checks that its own icon is the drawn squares of the standard
+sizes (not the program's first icon, whose first picture is 70 x 72), starts it in a fresh Wine
+prefix and walks its pages with installer_probe.exe, which reads the pages' controls with
+WM_GETTEXT and presses the buttons:
 
 - the welcome and the finish page show the installer's picture, read back from the screen;
 - the folder page proposes C:\\Program Files\\Regler 317 and gives the space the program takes
@@ -217,9 +218,12 @@ def main():
     if not setup.is_file():
         fail(f"cpack made no {setup.name}")
 
-    # The installer's own icon: the program's, picture for picture.
+    # The installer's own icon: the squares, picture for picture.
     check_version_res.check_icon(
-        check_version_res.read_res(setup.read_bytes()), pathlib.Path(images_dir)
+        check_version_res.read_res(setup.read_bytes()),
+        pathlib.Path(images_dir),
+        [check_version_res.SQUARES],
+        "the installer",
     )
     if check_version_res.failures:
         fail(f"the installer's icon: {'; '.join(check_version_res.failures)}")

@@ -3,11 +3,12 @@
 """The Windows installer and the portable zip as a user meets them, under Wine in a fresh prefix.
 
 Makes both with cpack in a folder of its own, then: the installer, run silently (/S), puts the
-program and its licence into the 64-bit Program Files, a Start menu shortcut to it with its icon,
-and the uninstall entry with name, version, publisher and icon in the 64-bit registry; the
-installed program starts and maps its window; the silent uninstall removes the files, the folder,
-the shortcut and the entry. The zip holds exactly the program and its licence in one folder, and
-its program starts.
+program and its licence into the 64-bit Program Files, a Start menu shortcut to it, and the
+uninstall entry with name, version, publisher and icon in the 64-bit registry; the shortcut, the
+uninstall entry and the uninstaller show square icons (the program's icon of the squares alone,
+not its first, drawn one of 70 x 72); the installed program starts and maps its window; the
+silent uninstall removes the files, the folder, the shortcut and the entry. The zip holds exactly
+the program and its licence in one folder, and its program starts.
 
 usage: installer_test.py BUILD_DIR SCRATCH_DIR WINE_RUN PROGRAM VERSION VENDOR
 """
@@ -16,6 +17,7 @@ import os
 import pathlib
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import time
@@ -23,6 +25,7 @@ import zipfile
 
 from Xlib import display as xdisplay
 
+import check_version_res
 from xsession import (
     CAPTION,
     fail,
@@ -90,6 +93,48 @@ class Wine:
         subprocess.run(["wineserver", "-k"], env=dict(self.env, WINEPREFIX=self.prefix))
 
 
+def shortcut_icon(link):
+    """The icon a shell link (.lnk) names: (file, index), the file None where it names none.
+
+    The link's header holds its flags at 0x14 and the icon's index at 0x38. After the header come,
+    where the flags say so, the target's item list (after a WORD of its size) and its location
+    (beginning with a DWORD of its size), then the strings the flags announce, in the order of the
+    flags: name, relative path, working folder, arguments, icon file; each is its length in
+    characters, then the characters.
+    """
+    (header_size,) = struct.unpack_from("<I", link, 0)
+    (flags,) = struct.unpack_from("<I", link, 0x14)
+    (index,) = struct.unpack_from("<i", link, 0x38)
+    at = header_size
+    if flags & 0x01:
+        at += 2 + struct.unpack_from("<H", link, at)[0]
+    if flags & 0x02:
+        at += struct.unpack_from("<I", link, at)[0]
+    unicode = flags & 0x80
+    icon_file = None
+    for flag in (0x04, 0x08, 0x10, 0x20, 0x40):
+        if not flags & flag:
+            continue
+        (count,) = struct.unpack_from("<H", link, at)
+        size = count * (2 if unicode else 1)
+        text = link[at + 2 : at + 2 + size].decode("utf-16-le" if unicode else "latin-1")
+        at += 2 + size
+        if flag == 0x40:
+            # Wine counts the string's closing zero.
+            icon_file = text.rstrip("\0")
+    return icon_file, index
+
+
+def check_square_icon(what, icon_file, index, program, icons):
+    """What shows the program's icon number index (of the groups icons) shows squares alone."""
+    if icon_file is None or icon_file.lower() != program.lower():
+        fail(f"{what} shows the icon of {icon_file!r}, not of {program}")
+    sizes = [entry[:2] for entry in icons[index][1]] if 0 <= index < len(icons) else []
+    if not sizes or any(width != height for width, height in sizes):
+        fail(f"{what} shows the program's icon {index}, of {sizes}: not squares alone")
+    return sizes
+
+
 def starts(wine, conn, *command):
     """Starts a program and waits for its window to map; then ends it."""
     process = wine.start(*command)
@@ -124,6 +169,17 @@ def check_installer(wine, conn, installer, built, version, vendor):
     link = shortcut.read_bytes()
     if program.encode("utf-16-le") not in link and program.encode("latin-1") not in link:
         fail(f"the shortcut does not start {program}")
+    # The program's icons in the order of the shell's indexes.
+    icons = check_version_res.icon_groups(
+        check_version_res.read_res(wine.path(program).read_bytes())
+    )
+    sizes = check_square_icon("the shortcut", *shortcut_icon(link), program, icons)
+    uninstaller = check_version_res.icon_groups(
+        check_version_res.read_res(wine.path(folder + r"\Uninstall.exe").read_bytes())
+    )
+    uninstaller_sizes = [entry[:2] for group in uninstaller for entry in group[1]]
+    if not uninstaller_sizes or any(width != height for width, height in uninstaller_sizes):
+        fail(f"the uninstaller's icon is of {uninstaller_sizes}: not squares alone")
 
     entry = wine.registry(UNINSTALL_KEY)
     if entry is None:
@@ -132,13 +188,22 @@ def check_installer(wine, conn, installer, built, version, vendor):
         "DisplayName": DISPLAY_NAME,
         "DisplayVersion": version,
         "Publisher": vendor,
-        "DisplayIcon": program + ",0",
         "UninstallString": f'"{folder}\\Uninstall.exe"',
         "QuietUninstallString": f'"{folder}\\Uninstall.exe" /S',
     }
     for name, value in expected.items():
         if entry.get(name) != value:
             fail(f"uninstall entry {name} is {entry.get(name)!r}, expected {value!r}")
+    icon_file, _, index = entry.get("DisplayIcon", "").rpartition(",")
+    check_square_icon(
+        "the uninstall entry",
+        icon_file or None,
+        int(index) if index.isdigit() else -1,
+        program,
+        icons,
+    )
+    if check_version_res.failures:
+        fail(f"the program's or the uninstaller's icons: {'; '.join(check_version_res.failures)}")
 
     starts(wine, conn, program)
 
@@ -154,7 +219,10 @@ def check_installer(wine, conn, installer, built, version, vendor):
         120,
     )
     wine.end()
-    print(f"installer: {program}, shortcut, uninstall entry {entry}; uninstalled without trace")
+    print(
+        f"installer: {program}, shortcut and uninstall entry {entry} with the squares {sizes}, "
+        f"the uninstaller's icon {uninstaller_sizes}; uninstalled without trace"
+    )
 
 
 def check_zip(wine, conn, archive, scratch, built, version):
