@@ -2,8 +2,11 @@
 # SPDX-License-Identifier: MIT
 """Build step: the drawings of layout/images as the Windows program and its installer embed them.
 
-Each JPEG becomes a 24-bit BMP of the decoded pixels (PIL decodes them exactly as the Linux
-program does), so the window shows them without decoding anything. The icon pictures become two
+Each JPEG becomes its decoded pixels (PIL decodes them exactly as the Linux program does),
+deflated: a .pixels file, the width and the height as 32-bit little-endian numbers and then the
+rows from the top, red, green and blue for each pixel, as one raw deflate stream, which the
+window inflates (inflate.h); the pictures at 1x, 2x and 3x take a quarter of their size as
+bitmaps. The icon pictures become two
 .ico files, each picture the committed PNG itself (Windows reads PNG pictures in icons since
 Vista), which keeps the program file small:
 
@@ -21,9 +24,11 @@ usage: bake_images.py IMAGES_DIR OUT_DIR
 import os
 import struct
 import sys
+import zlib
 
 from PIL import Image
 
+# The circuit pictures at 1x, 2x and 3x.
 PICTURES = [
     "constant_voltage.jpg",
     "constant_voltage@2x.jpg",
@@ -31,8 +36,9 @@ PICTURES = [
     "constant_current.jpg",
     "constant_current@2x.jpg",
     "constant_current@3x.jpg",
-    "installer_wizard.png",
 ]
+# The installer's picture, as a BMP for the installer.
+WIZARD = "installer_wizard.png"
 # The sizes Windows asks for at 100 % to 300 % (small and large icons, lists, the task bar: 16
 # and 32 pixels at 100 %, in steps of 25 %) and the 256 pixels of Explorer's large views. Windows
 # takes the largest picture that is not larger than the size it wants and scales it up, so each
@@ -61,13 +67,25 @@ def write_ico(path, pngs):
         f.write(out + b"".join(pngs))
 
 
+def pixels(image):
+    """A picture as the window embeds it: its size and its RGB rows, deflated without a header."""
+    rgb = image.convert("RGB")
+    deflate = zlib.compressobj(9, zlib.DEFLATED, -15)
+    data = struct.pack("<II", *rgb.size) + rgb.tobytes()
+    return deflate.compress(data) + deflate.flush()
+
+
 def main():
     images_dir, out_dir = sys.argv[1:3]
     os.makedirs(out_dir, exist_ok=True)
     for name in PICTURES:
         with Image.open(os.path.join(images_dir, name)) as image:
             stem = os.path.splitext(name)[0]
-            image.convert("RGB").save(os.path.join(out_dir, stem + ".bmp"), "BMP")
+            with open(os.path.join(out_dir, stem + ".pixels"), "wb") as f:
+                f.write(pixels(image))
+    with Image.open(os.path.join(images_dir, WIZARD)) as image:
+        stem = os.path.splitext(WIZARD)[0]
+        image.convert("RGB").save(os.path.join(out_dir, stem + ".bmp"), "BMP")
     pngs = {}
     sizes = dict(DRAWN_ICONS, **{f"icon_{side}.png": (side, side) for side in ICON_SIDES})
     for name, size in sizes.items():

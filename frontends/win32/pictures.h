@@ -21,6 +21,10 @@ struct Pictures
     [[nodiscard]] HBITMAP of(layout::Picture picture) const;
 };
 
+// The embedded picture of a resource id (resources.h) as a 32-bit top-down DIB section, or an
+// empty holder where the resource is missing or broken.
+[[nodiscard]] Bitmap loadPicture(HINSTANCE instance, int id);
+
 // The pictures for a screen of dpi: the 1x drawings at 96 dpi, the 2x drawings up to 192 dpi and
 // the 3x drawings above, so that up to 288 dpi no picture is blown up. A member is empty
 // where its resource is missing.

@@ -90,11 +90,11 @@ std::vector<std::uint32_t> drawn(HWND control, int &width, int &height)
     return out;
 }
 
-// The pixels of an embedded bitmap, top-down 0xRRGGBB.
+// The pixels of an embedded picture, top-down 0xRRGGBB.
 std::vector<std::uint32_t> embedded(int id, int &width, int &height)
 {
-    const auto bitmap = static_cast<HBITMAP>(LoadImageW(
-        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    const win32::Bitmap picture = win32::loadPicture(GetModuleHandleW(nullptr), id);
+    const HBITMAP bitmap = picture.get();
     BITMAP about {};
     GetObjectW(bitmap, sizeof about, &about);
     width = about.bmWidth;
@@ -105,7 +105,6 @@ std::vector<std::uint32_t> embedded(int id, int &width, int &height)
     const HDC dc = CreateCompatibleDC(nullptr);
     GetDIBits(dc, bitmap, 0, UINT(height), out.data(), &info, DIB_RGB_COLORS);
     DeleteDC(dc);
-    DeleteObject(bitmap);
     for (std::uint32_t &p : out)
         p &= 0xffffff;
     return out;
