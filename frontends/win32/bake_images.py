@@ -5,10 +5,9 @@
 Each JPEG becomes its decoded pixels (PIL decodes them exactly as the Linux program does),
 deflated: a .pixels file, the width and the height as 32-bit little-endian numbers and then the
 rows from the top, red, green and blue for each pixel, as one raw deflate stream, which the
-window inflates (inflate.h); the pictures at 1x, 2x and 3x take a quarter of their size as
-bitmaps. The icon pictures become two
-.ico files, each picture the committed PNG itself (Windows reads PNG pictures in icons since
-Vista), which keeps the program file small:
+window inflates (inflate.h); the pictures at 1x, 2x and 3x take about a sixth of their size as
+bitmaps. The icon pictures become two .ico files, each picture the committed PNG itself (Windows
+reads PNG pictures in icons since Vista), which keeps the program file small:
 
 - icon.ico, the program's icon (the one Explorer shows and the window's): the drawn icon of
   70 x 72 first, then its 2x drawing, then the squares of the standard Windows sizes;

@@ -26,8 +26,8 @@ struct Pictures
 [[nodiscard]] Bitmap loadPicture(HINSTANCE instance, int id);
 
 // The pictures for a screen of dpi: the 1x drawings at 96 dpi, the 2x drawings up to 192 dpi and
-// the 3x drawings above, so that up to 288 dpi no picture is blown up. A member is empty
-// where its resource is missing.
+// the 3x drawings above, so that up to 288 dpi no picture is blown up. A member is empty where
+// its resource is missing or broken.
 [[nodiscard]] Pictures loadPictures(HINSTANCE instance, UINT dpi);
 
 // Draws a picture into its owner-drawn box: at its natural size, or the drawing of the next density
