@@ -3,11 +3,11 @@
 """Build step: the drawings of layout/images as the Windows program and its installer embed them.
 
 Each JPEG becomes its decoded pixels (PIL decodes them exactly as the Linux program does),
-deflated: a .pixels file, the width and the height as 32-bit little-endian numbers and then the
-rows from the top, red, green and blue for each pixel, as one raw deflate stream, which the
-window inflates (inflate.h); the pictures at 1x, 2x and 3x take about a sixth of their size as
-bitmaps. The icon pictures become two .ico files, each picture the committed PNG itself (Windows
-reads PNG pictures in icons since Vista), which keeps the program file small:
+compressed: a .pixels file, the width and the height as 32-bit little-endian numbers and then the
+rows from the top, red, green and blue for each pixel, as a zlib stream, which the window
+uncompresses with zlib (linked statically); the pictures at 1x, 2x and 3x take about a sixth of
+their size as bitmaps. The icon pictures become two .ico files, each picture the committed PNG
+itself (Windows reads PNG pictures in icons since Vista), which keeps the program file small:
 
 - icon.ico, the program's icon (the one Explorer shows and the window's): the drawn icon of
   70 x 72 first, then its 2x drawing, then the squares of the standard Windows sizes;
@@ -67,11 +67,9 @@ def write_ico(path, pngs):
 
 
 def pixels(image):
-    """A picture as the window embeds it: its size and its RGB rows, deflated without a header."""
+    """A picture as the window embeds it: its size, then its RGB rows as a zlib stream."""
     rgb = image.convert("RGB")
-    deflate = zlib.compressobj(9, zlib.DEFLATED, -15)
-    data = struct.pack("<II", *rgb.size) + rgb.tobytes()
-    return deflate.compress(data) + deflate.flush()
+    return struct.pack("<II", *rgb.size) + zlib.compress(rgb.tobytes(), 9)
 
 
 def main():

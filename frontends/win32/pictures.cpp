@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/win32/pictures.h"
 
-#include "frontends/win32/inflate.h"
 #include "frontends/win32/resources.h"
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
+#include <zlib.h>
 
 namespace win32 {
 
@@ -31,14 +32,18 @@ Bitmap loadPicture(HINSTANCE instance, int id)
         static_cast<const unsigned char *>(loaded ? LockResource(loaded) : nullptr);
     if (!stream)
         return {};
+    // The picture's width and height, then its RGB rows as a zlib stream.
     constexpr std::size_t kHeader = 8;
-    const auto data = inflate({ stream, SizeofResource(instance, found) },
-        kHeader + std::size_t(kLargestSide) * kLargestSide * 3);
-    if (!data || data->size() < kHeader)
+    const DWORD size = SizeofResource(instance, found);
+    if (size < kHeader)
         return {};
-    const std::uint32_t width = readNumber(data->data()), height = readNumber(data->data() + 4);
-    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide
-        || data->size() != kHeader + std::size_t(width) * height * 3)
+    const std::uint32_t width = readNumber(stream), height = readNumber(stream + 4);
+    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide)
+        return {};
+    std::vector<unsigned char> data(std::size_t(width) * height * 3);
+    uLongf length = uLongf(data.size());
+    if (uncompress(data.data(), &length, stream + kHeader, uLong(size - kHeader)) != Z_OK
+        || length != data.size())
         return {};
 
     BITMAPINFO info {};
@@ -49,8 +54,7 @@ Bitmap loadPicture(HINSTANCE instance, int id)
     if (!bitmap || !bits)
         return {};
     auto *pixel = static_cast<std::uint32_t *>(bits);
-    for (const unsigned char *rgb = data->data() + kHeader; rgb != data->data() + data->size();
-         rgb += 3)
+    for (const unsigned char *rgb = data.data(); rgb != data.data() + data.size(); rgb += 3)
         *pixel++ = std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
     return bitmap;
 }

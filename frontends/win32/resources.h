@@ -10,8 +10,8 @@
 #define IDI_PROGRAM 1
 #define IDI_SQUARES 2
 
-// The pictures, decoded from the JPEGs and deflated at build time (RCDATA, see bake_images.py);
-// the 2x and 3x drawings for dense screens.
+// The pictures, decoded from the JPEGs and compressed with zlib at build time (RCDATA, see
+// bake_images.py); the 2x and 3x drawings for dense screens.
 #define IDB_CONSTANT_VOLTAGE 101
 #define IDB_CONSTANT_VOLTAGE_2X 102
 #define IDB_CONSTANT_CURRENT 103

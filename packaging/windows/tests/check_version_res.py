@@ -266,8 +266,8 @@ def check_icon(resources, images_dir, wanted, holder="the program"):
 
 
 def check_pictures(resources, images_dir):
-    """The circuit pictures: each drawing at 1x, 2x and 3x once, as PIL decodes its JPEG, deflated
-    after its width and height."""
+    """The circuit pictures: each drawing at 1x, 2x and 3x once, as PIL decodes its JPEG: its
+    width and height, then its pixels compressed."""
     drawn = {}
     for path in sorted(images_dir.glob("constant_*.jpg")):
         with Image.open(path) as image:
@@ -275,10 +275,11 @@ def check_pictures(resources, images_dir):
             drawn[struct.pack("<II", *rgb.size) + rgb.tobytes()] = path.name
     found = []
     for key in sorted(key for key in resources if key[0] == RT_RCDATA):
+        data = resources[key]
         try:
-            pixels = zlib.decompress(resources[key], -15)
+            pixels = data[:8] + zlib.decompress(data[8:])
         except zlib.error as error:
-            check(False, f"picture {key[1]} is no deflate stream: {error}")
+            check(False, f"picture {key[1]} holds no zlib stream after its size: {error}")
             continue
         found.append(drawn.get(pixels, f"picture {key[1]}, not drawn"))
     check(
