@@ -49,6 +49,8 @@ test_packages=(
   dbus-daemon at-spi2-core python3-pyatspi
   # format and lint checks of C++, shell and Python
   clang-format clang-tidy shfmt shellcheck black flake8
+  # the keystroke benchmark's instruction counts (callgrind), which the suite runs once
+  valgrind
 )
 # The web page. Building it: clang 22 with its WebAssembly C++ library, from the release's
 # security suite (installing libc++-22-dev-wasm32 removes the wasm32 packages of the release's
