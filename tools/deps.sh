@@ -27,6 +27,9 @@ run_packages=(
 test_packages=(
   # unit tests, the German locale; git for the release command and its test
   libgtest-dev locales git
+  # Qt SVG: the drawing program of layout/images writes the pictures' SVGs with it (its test
+  # builds it), and the SVGs' test rasterises them with it
+  qt6-svg-dev
   # real windows: a virtual X server, a window manager, its remote control, Debian's python3 with
   # X and image modules, and DejaVu for the check that captions fit in a face wider than Arial
   xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core
