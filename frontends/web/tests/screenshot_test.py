@@ -136,7 +136,7 @@ class Screenshot(unittest.TestCase):
             )
             cls.boxes = b.script(
                 "return Object.fromEntries([...document.querySelectorAll("
-                "'#frm317 > input, #frm317 > button, #frm317 > img')].map((e) => {"
+                "'#frm317 > input, #frm317 > button, #frm317 img')].map((e) => {"
                 " const r = e.getBoundingClientRect();"
                 " return [e.id, [r.left, r.top, r.right, r.bottom].map(Math.round)]; }))"
             )
