@@ -35,9 +35,10 @@ const QColor ground(254, 203, 153);
 // them.
 constexpr QSize pictureSize(layout::kPictureWidth, layout::kPictureHeight);
 constexpr QSize iconSize(layout::kIconWidth, layout::kIconHeight);
-// The icon as square pictures: the sizes of the Windows .ico (16 to 64 and 256), of the icon
+// The icon as square pictures: the sizes of the Windows .ico (16 to 96 and 256), of the icon
 // theme on Linux (16 to 512) and of the web page (192 and 512).
-constexpr std::array squareIconSides { 16, 20, 22, 24, 32, 40, 48, 64, 128, 192, 256, 512 };
+constexpr std::array squareIconSides { 16, 20, 22, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 192,
+    256, 512 };
 // The picture on the installer's welcome and finish pages, the size the installer shows it at.
 constexpr QSize wizardSize(164, 314);
 const QColor windowOrange(layout::kBackColour.r, layout::kBackColour.g, layout::kBackColour.b);
