@@ -132,8 +132,8 @@ def write_floor(site, folder):
             "body { margin: 0; }\n"
             f"#frm317 {{ position: relative; width: {width}px; height: {height}px; }}\n"
             "#frm317 > * { position: absolute; box-sizing: border-box; margin: 0; }\n"
-            + "\n".join(places)
-            + "\n"
+            # The page's places grow the fields and buttons by their touch areas: not the floor's.
+            "#frm317 > * { --x: 0px; --up: 0px; --lack: 0px; }\n" + "\n".join(places) + "\n"
         )
 
 

@@ -28,6 +28,7 @@ TYPES = {
     ".woff2": "font/woff2",
     ".jpg": "image/jpeg",
     ".png": "image/png",
+    ".svg": "image/svg+xml",
     ".txt": "text/plain; charset=utf-8",
 }
 

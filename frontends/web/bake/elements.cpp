@@ -67,24 +67,31 @@ std::string pictureFile(std::string_view stem, int density)
     return file + ".jpg";
 }
 
-// The drawing at every density, so that the browser takes the one that fills the picture's box as
-// the window is scaled without being enlarged.
-std::string pictureAttributes(const layout::Control &control, const std::vector<int> &densities)
+// The picture: its drawings at the given densities while the browser can show one without
+// enlarging it, its vector picture beyond. The vector picture's width in the candidates is one
+// more than the largest drawing's, so that the browser takes it as soon as no drawing fills the
+// box; on a screen denser than 1x it is the only candidate, since there the browser may take a
+// drawing a little short of the box's device pixels. At 1x, in the window's own size, the
+// picture is the 1x drawing, pixel for pixel.
+std::string picture(const layout::Control &control, const std::vector<int> &densities)
 {
     const std::string_view stem = layout::pictureStem(control.picture);
+    const std::string vector = "images/" + std::string(stem) + ".svg";
     std::string candidates;
-    for (const int density : densities) {
-        if (!candidates.empty())
-            candidates += ", ";
+    for (const int density : densities)
         candidates += pictureFile(stem, density) + " "
-            + std::to_string(layout::kPictureWidth * density) + "w";
-    }
-    return attribute("src", pictureFile(stem, 1)) + attribute("srcset", candidates)
+            + std::to_string(layout::kPictureWidth * density) + "w, ";
+    candidates += vector + " " + std::to_string(layout::kPictureWidth * densities.back() + 1) + "w";
+    const std::string tooltip =
+        control.tooltip.empty() ? std::string() : attribute("title", control.tooltip);
+    return "<picture><source media=\"(resolution > 1dppx)\"" + attribute("srcset", vector) + "><img"
+        + attribute("id", control.name) + tooltip + accessibility(control)
+        + attribute("src", pictureFile(stem, 1)) + attribute("srcset", candidates)
         + attribute(
             "sizes", "calc(" + std::to_string(layout::kPictureWidth) + " * " + windowUnit() + ")")
         + attribute("width", std::to_string(layout::kPictureWidth))
         + attribute("height", std::to_string(layout::kPictureHeight))
-        + attribute("draggable", "false");
+        + attribute("draggable", "false") + "></picture>";
 }
 
 std::string element(const layout::Control &control, const std::vector<int> &pictureDensities)
@@ -116,8 +123,7 @@ std::string element(const layout::Control &control, const std::vector<int> &pict
     case layout::Kind::FlagLabel:
         return "<span" + id + " hidden>" + text + "</span>";
     case layout::Kind::Picture:
-        return "<img" + id + tooltip + accessibility(control)
-            + pictureAttributes(control, pictureDensities) + ">";
+        return picture(control, pictureDensities);
     }
     return {};
 }

@@ -20,7 +20,8 @@ namespace bake {
 // Tab walks them in that order; the labels and pictures before them, group by group, which is
 // how a screen reader reads them; the hidden flags last. Places are the style sheet's, so the
 // order changes nothing on the screen. The pictures offer their drawings at the densities given
-// (1 first, layout/images/<stem>.jpg, <stem>@2x.jpg and so on, copied to images/).
+// (1 first, layout/images/<stem>.jpg, <stem>@2x.jpg and so on, copied to images/) and their
+// vector pictures (<stem>.svg) where no drawing is large enough.
 [[nodiscard]] std::string controlElements(const std::vector<int> &pictureDensities);
 
 // Every text that the controls show, the start texts and what the calculators write included.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/web/bake/style.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace bake {
 
@@ -57,14 +59,57 @@ std::string fontRule(layout::Font font, int weight, double points)
         + "; font-size: " + number(pointsToPixels(points) / kWindowFontPixels) + "em; }\n";
 }
 
+bool takesTouch(const layout::Control &control)
+{
+    return control.kind == layout::Kind::InputField || control.kind == layout::Kind::ResultField
+        || control.kind == layout::Kind::Button;
+}
+
+// A field's or button's place in its column (the fields and buttons of its left edge, from the
+// top): its index, and the smallest step in pixels from one to the next (0 alone).
+struct Column
+{
+    int index = 0;
+    int pitch = 0;
+};
+
+Column column(const layout::Control &control)
+{
+    std::vector<int> tops;
+    for (const layout::Control &other : layout::kControls)
+        if (takesTouch(other) && other.x == control.x)
+            tops.push_back(layout::px(other.y));
+    std::sort(tops.begin(), tops.end());
+    Column place;
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        if (tops[i] < layout::px(control.y))
+            ++place.index;
+        if (i > 0 && (place.pitch == 0 || tops[i] - tops[i - 1] < place.pitch))
+            place.pitch = tops[i] - tops[i - 1];
+    }
+    return place;
+}
+
 // A control's place and size as shares of the window, which the browser takes without a
-// calculation of its own.
+// calculation of its own. A field or button is drawn there, and its box grows around that by the
+// touch area's margins of the template (frm317.css.in), for which it is given its size and
+// column.
 std::string placeRule(const layout::Control &control)
 {
-    return "#" + std::string(control.name) + " { left: " + share(control.x, layout::kClientWidth)
-        + "; top: " + share(control.y, layout::kClientHeight)
-        + "; width: " + share(control.width, layout::kClientWidth)
-        + "; height: " + share(control.height, layout::kClientHeight) + "; }\n";
+    const std::string left = share(control.x, layout::kClientWidth);
+    const std::string top = share(control.y, layout::kClientHeight);
+    const std::string width = share(control.width, layout::kClientWidth);
+    const std::string height = share(control.height, layout::kClientHeight);
+    const std::string rule = "#" + std::string(control.name) + " { ";
+    if (!takesTouch(control))
+        return rule + "left: " + left + "; top: " + top + "; width: " + width
+            + "; height: " + height + "; }\n";
+    const Column place = column(control);
+    return rule + "left: calc(" + left + " - var(--x)); top: calc(" + top
+        + " - var(--up)); width: calc(" + width + " + 2 * var(--x)); height: calc(" + height
+        + " + var(--lack)); --w: " + std::to_string(layout::px(control.width)) + "; --h: "
+        + std::to_string(layout::px(control.height)) + "; --pitch: " + std::to_string(place.pitch)
+        + "; --k: " + std::to_string(place.index) + "; }\n";
 }
 
 } // namespace
@@ -99,7 +144,7 @@ std::string tableStyle(const FaceFiles &faces)
         + std::to_string(layout::px(layout::kClientHeight)) + " * var(--u)); background: " + back
         + "; font: " + std::to_string(layout::kBoldWeight) + " calc(" + number(kWindowFontPixels)
         + " * var(--u)) \"" + std::string(kFamily) + "\"" + std::string(kFallback) + "; }\n";
-    css += "#frm317 > button { background: " + rgb(layout::kButtonColour) + "; }\n";
+    css += "#frm317 > button { --face: " + rgb(layout::kButtonColour) + "; }\n";
     css += fontRule(layout::Font::Formula, layout::kBoldWeight, layout::kFormulaPoints);
     // The window's own font: the page's face, regular.
     css += fontRule(layout::Font::Default, 400, layout::kSubscriptPoints);

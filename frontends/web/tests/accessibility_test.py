@@ -77,6 +77,35 @@ FOCUS_ORDER = (
 ).split()
 
 
+# What a finger needs, in CSS pixels: a touch area of 24 x 24 (WCAG 2.2, target size).
+TARGET = 24
+# Every field's and button's touch area (the element's box) as [left, top, right, bottom], and
+# the size it is drawn at (inside the margins --x across, --up and --down); and whether a grid of
+# points over the touch area all reach that control. The browser hit-tests whole CSS pixels, so
+# the grid keeps a pixel inside the edges; the areas' overlaps are measured exactly.
+TOUCH_AREAS = """
+return [...document.querySelectorAll("#frm317 > input, #frm317 > button")].map((e) => {
+  const r = e.getBoundingClientRect(), style = getComputedStyle(e);
+  const margin = (name) => parseFloat(style.getPropertyValue(`--${name}`));
+  const drawn = [r.width - 2 * margin("x"), r.height - margin("up") - margin("down")];
+  let reached = true;
+  for (let i = 0; i <= 8; ++i)
+    for (let j = 0; j <= 8; ++j) {
+      const x = r.left + 1 + ((r.width - 2) * i) / 8, y = r.top + 1 + ((r.height - 2) * j) / 8;
+      reached &&= document.elementFromPoint(x, y) === e;
+    }
+  return [e.id, [r.left, r.top, r.right, r.bottom], drawn, reached];
+});
+"""
+
+
+def overlap(a, b):
+    """The area two rectangles [left, top, right, bottom] share."""
+    width = min(a[2], b[2]) - max(a[0], b[0])
+    height = min(a[3], b[3]) - max(a[1], b[1])
+    return max(0, width) * max(0, height)
+
+
 def value(node, key):
     return node.get(key, {}).get("value")
 
@@ -179,19 +208,46 @@ class Page(PageTest):
                 b.open(self.site.url)
                 b.wait_until_attached()
                 b.script(source)
+                # Its default rules and its WCAG 2.2 rules, which it leaves off by default (the
+                # target size among them).
                 result = json.loads(
                     b.driver.execute_async_script(
                         "const done = arguments[0];"
-                        "axe.run(document).then((r) => done(JSON.stringify({"
+                        "const rules = Object.fromEntries(axe.getRules(['wcag22a', 'wcag22aa'])"
+                        " .map((r) => [r.ruleId, {enabled: true}]));"
+                        "axe.run(document, {rules}).then((r) => done(JSON.stringify({"
                         " violations: r.violations.map((v) => ["
                         "  v.id, v.help, v.nodes.map((n) => n.target.join(' '))]),"
-                        " passes: r.passes.length})),"
+                        " passes: r.passes.map((p) => p.id)})),"
                         " (e) => done(JSON.stringify({error: String(e)})))"
                     )
                 )
                 self.assertNotIn("error", result)
                 self.assertEqual(result["violations"], [])
-                self.assertGreater(result["passes"], 0)
+                self.assertIn("target-size", result["passes"])
+
+    def test_every_field_and_button_takes_a_touch_of_24_by_24(self):
+        b = self.browser
+        # A phone first, then the window's size and a laptop's.
+        for width, height in [(390, 844), window_table.CLIENT, (1280, 720)]:
+            with self.subTest(viewport=f"{width}x{height}"):
+                b.set_viewport(width, height)
+                b.open(self.site.url)
+                b.wait_until_attached()
+                areas = b.script(TOUCH_AREAS)
+                for name, (left, top, right, bottom), (drawn_w, drawn_h), reached in areas:
+                    print(
+                        f"{width} x {height}: {name} drawn {drawn_w:.2f} x {drawn_h:.2f},"
+                        f" touched {right - left:.2f} x {bottom - top:.2f}",
+                        file=sys.stderr,
+                    )
+                    with self.subTest(control=name):
+                        self.assertTrue(reached, "a touch in its area reaches something else")
+                        self.assertGreaterEqual(min(right - left, bottom - top), TARGET)
+                for i, (name, area, _, _) in enumerate(areas):
+                    for other, other_area, _, _ in areas[i + 1 :]:
+                        self.assertEqual(overlap(area, other_area), 0, f"{name} and {other}")
+        b.set_viewport(*window_table.CLIENT)
 
     def test_the_keyboard_alone_reaches_uses_and_shows_every_control(self):
         b = self.browser

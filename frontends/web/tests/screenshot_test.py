@@ -134,11 +134,14 @@ class Screenshot(unittest.TestCase):
                 "const r = document.getElementById('frm317').getBoundingClientRect();"
                 "return [r.left, r.top, r.width, r.height]"
             )
+            # The boxes as drawn: a field's or button's touch area grows about it by margins.
             cls.boxes = b.script(
                 "return Object.fromEntries([...document.querySelectorAll("
-                "'#frm317 > input, #frm317 > button, #frm317 > img')].map((e) => {"
-                " const r = e.getBoundingClientRect();"
-                " return [e.id, [r.left, r.top, r.right, r.bottom].map(Math.round)]; }))"
+                "'#frm317 > input, #frm317 > button, #frm317 img')].map((e) => {"
+                " const r = e.getBoundingClientRect(), s = getComputedStyle(e);"
+                " const margin = (n) => parseFloat(s.getPropertyValue(`--${n}`)) || 0;"
+                " return [e.id, [r.left + margin('x'), r.top + margin('up'),"
+                "  r.right - margin('x'), r.bottom - margin('down')].map(Math.round)]; }))"
             )
             png = b.driver.get_screenshot_as_png()
         cls.page = Image.open(io.BytesIO(png)).convert("RGB")

@@ -2,14 +2,18 @@
 # SPDX-License-Identifier: MIT
 """The page in Debian's headless Chromium, in what only the page has: its title is the window's
 caption, undo stays with the field and recomputes, keys typed before the calculators are there
-are not lost, and its security policy blocks nothing of its own. What it does as the desktop
+are not lost, its security policy blocks nothing of its own, and its pictures are never enlarged
+bitmaps at any size and density. What it does as the desktop
 windows do is the behaviour table's (behaviour_test.py).
 
 usage: smoke_test.py SITE   (the built page's folder)
 """
 
+import os
 import sys
 import unittest
+
+from PIL import Image
 
 from browser import Browser, PageTest, Site
 
@@ -67,6 +71,60 @@ class Page(PageTest):
         self.assertEqual(pictures, [["Image1", True], ["Image2", True]])
         self.assertEqual(b.policy_violations(), [])
         self.assertEqual(b.console_errors(), [])
+
+
+class Pictures(PageTest):
+    """Which file each picture shows at the window's size, a phone's and a large screen's, at
+    1x to 3x: a bitmap only where its pixels cover the picture's box on the screen, so that it
+    is never enlarged, else the vector picture; at 1x in the window's size the 1x drawing."""
+
+    # viewport and device pixels to the CSS pixel; the window's own size first.
+    SCREENS = [
+        (473, 277, 1),
+        (300, 176, 1),
+        (390, 844, 1),
+        (390, 844, 3),
+        (474, 278, 1),
+        (473, 277, 2),
+        (1920, 1080, 1),
+        (1920, 1080, 3),
+    ]
+
+    def test_no_picture_is_an_enlarged_bitmap(self):
+        b = self.browser
+        shown = {}
+        try:
+            for width, height, scale in self.SCREENS:
+                b.set_viewport(width, height, scale)
+                b.open(self.site.url)
+                b.wait(
+                    lambda: b.script(
+                        "return [...document.images].every((i) => i.complete && i.naturalWidth)"
+                    ),
+                    "the pictures never arrived",
+                )
+                pictures = b.script(
+                    "return [...document.images].map((i) => [i.id,"
+                    " new URL(i.currentSrc).pathname.slice(1),"
+                    " i.getBoundingClientRect().width * devicePixelRatio])"
+                )
+                for name, file, device_width in pictures:
+                    shown[name, width, height, scale] = file
+                    print(
+                        f"{width} x {height} at {scale}x: {name} {file} "
+                        f"({device_width:.1f} device pixels wide)",
+                        file=sys.stderr,
+                    )
+                    with self.subTest(screen=(width, height, scale), picture=name):
+                        if not file.endswith(".svg"):
+                            with Image.open(os.path.join(self.site_dir, file)) as bitmap:
+                                self.assertGreaterEqual(bitmap.width, device_width)
+                self.assertEqual(b.policy_violations(), [])
+        finally:
+            b.set_viewport(473, 277)
+        self.assertEqual(shown["Image1", 473, 277, 1], "images/constant_voltage.jpg")
+        self.assertEqual(shown["Image2", 473, 277, 1], "images/constant_current.jpg")
+        self.assertEqual(shown["Image1", 1920, 1080, 3], "images/constant_voltage.svg")
 
 
 class BeforeTheCalculators(unittest.TestCase):
