@@ -5,7 +5,8 @@ page in Debian's headless Chromium, as it starts: wide (a laptop's window, 1280 
 (a phone's, 390 x 844), at 1x, into docs/web-wide.png and docs/web-narrow.png. web_install_test
 compares them with the page at those sizes, so run this again when the page's look changes.
 
-usage: tools/screenshot_web.py [SITE]   (default build/web/frontends/web/site)
+usage: tools/screenshot_web.py [SITE [FOLDER]]
+       (default build/web/frontends/web/site, and docs/; the suite writes them elsewhere)
 """
 
 import os
@@ -23,11 +24,14 @@ from browser import Browser, Site  # noqa: E402
 
 
 def main():
+    if len(sys.argv) > 3:
+        sys.exit(__doc__)
     site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE, install_test.DEFAULT_SITE)
+    folder = sys.argv[2] if len(sys.argv) > 2 else os.path.join(SOURCE, "docs")
     with Site(site) as server, Browser() as b:
         for form_factor, (width, height) in install_test.SCREENSHOTS.items():
             shot = install_test.page_shot(b, server.url, width, height)
-            path = os.path.join(SOURCE, "docs", f"web-{form_factor}.png")
+            path = os.path.join(folder, f"web-{form_factor}.png")
             shot.save(path, optimize=True)
             print(f"{path}: {width} x {height}")
 

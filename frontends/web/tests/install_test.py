@@ -13,7 +13,9 @@ usage: install_test.py SITE   (the built page's folder)
 import io
 import json
 import os
+import subprocess
 import sys
+import tempfile
 import unittest
 
 from PIL import Image
@@ -21,6 +23,9 @@ from PIL import Image
 from browser import PageTest
 from screenshot_test import colour_difference, densest, leeway, not_orange
 
+SOURCE = os.path.dirname(
+    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+)
 DEFAULT_SITE = os.path.join("build", "web", "frontends", "web", "site")
 # The manifest's screenshots by form factor, as tools/screenshot_web.py takes them: a laptop's
 # window and a phone's, in CSS pixels at 1x.
@@ -85,16 +90,33 @@ class Install(PageTest):
                     shot = file.convert("RGB")
                 self.assertEqual(shot.size, (width, height))
                 page = page_shot(self.browser, self.site.url, width, height)
-                shapes, where = densest(leeway(not_orange(page), not_orange(shot)))
-                colours = list(colour_difference(page, shot).getdata())
-                off = sum(1 for v in colours if v >= 11)
-                print(
-                    f"{form_factor}: {shapes} unmatched pixels in the 8 x 8 square at {where},"
-                    f" {off} pixels of another colour",
-                    file=sys.stderr,
-                )
-                self.assertLessEqual(shapes, 4, f"unmatched shapes around {where}")
-                self.assertLessEqual(off, 50)
+                self.assertShows(page, shot, form_factor)
+
+    def test_the_screenshot_command_takes_them_as_they_are(self):
+        script = os.path.join(SOURCE, "tools", "screenshot_web.py")
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run([sys.executable, script, self.site_dir, folder], check=True)
+            for form_factor, size in SCREENSHOTS.items():
+                with self.subTest(form_factor):
+                    name = f"web-{form_factor}.png"
+                    with Image.open(os.path.join(folder, name)) as file:
+                        taken = file.convert("RGB")
+                    with Image.open(os.path.join(self.site_dir, "images", name)) as file:
+                        shipped = file.convert("RGB")
+                    self.assertEqual(taken.size, size)
+                    self.assertShows(taken, shipped, form_factor)
+
+    def assertShows(self, page, shot, form_factor):
+        shapes, where = densest(leeway(not_orange(page), not_orange(shot)))
+        colours = list(colour_difference(page, shot).getdata())
+        off = sum(1 for v in colours if v >= 11)
+        print(
+            f"{form_factor}: {shapes} unmatched pixels in the 8 x 8 square at {where},"
+            f" {off} pixels of another colour",
+            file=sys.stderr,
+        )
+        self.assertLessEqual(shapes, 4, f"unmatched shapes around {where}")
+        self.assertLessEqual(off, 50)
 
 
 if __name__ == "__main__":
