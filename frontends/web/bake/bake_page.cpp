@@ -5,8 +5,9 @@
 // the font subsetting. Runs on the build machine, compiled by its own compiler.
 //
 // usage: bake_page templates=DIR site=DIR texts=FILE display_name=TEXT description=TEXT
-//                  densities=1|2 icons=16|32 bold=FILE regular=FILE
-// The display name and the description are the program's (cmake/ProgramInfo.cmake).
+//                  densities=1|2 icons=16|32 bold=FILE regular=FILE onefile=NAME
+// The display name and the description are the program's (cmake/ProgramInfo.cmake); onefile names
+// the release's one-file page, which the page's note names where its scripts cannot run.
 // The densities are those of the pictures in the site's images/ folder, the icons the sizes of the
 // table's square icons there (images/icon_<size>.png), the faces' files relative to the site.
 
@@ -127,6 +128,7 @@ int main(int argc, char **argv)
                 { "BOLD_FACE", bake::escaped(faces.bold) },
                 { "REGULAR_FACE", bake::escaped(faces.regular) },
                 { "ICON_LINKS", bake::iconLinks(icons) },
+                { "ONEFILE", bake::escaped(get("onefile")) },
                 { "CONTROLS", bake::controlElements(densities) } }));
     write(site + "frm317.css",
         page(templates + "frm317.css.in", "/*", "*/", {}) + "\n" + bake::tableStyle(faces));
