@@ -30,9 +30,9 @@ arch=$(dpkg --print-architecture)
 # In the C locale's order: ls sorts by the locale's collation.
 expected="SHA256SUMS
 regler317-$version-web.zip
-regler317-$version.html
 regler317-$version-win64-portable.zip
 regler317-$version-win64-setup.exe
+regler317-$version.html
 regler317_${version}_$arch.deb"
 files=$(cd "$dist" && LC_ALL=C ls)
 [ "$files" = "$expected" ] || fail "dist holds:
