@@ -14,9 +14,9 @@ network, and asks for nothing at all.
 - the security policy of the served page made the one file's: its inline script and style by
   their hashes, pictures and faces as data, nothing else (no connection, worker or manifest).
 
-Left out: the faces' preloads (they are in the style sheet), the manifest and the touch icon
-(installing is the served page's), and disk.js (its note is for the served page opened from
-disk).
+Left out: the faces' preloads (they are in the style sheet), the manifest, the touch icon and the
+icons above 32 pixels (installing is the served page's; a tab shows 16 or 32), and disk.js (its
+note is for the served page opened from disk).
 
 usage: onefile.py SITE MODULE OUT   (the built site's folder, the module to embed, the file to
                                      write; the same site gives the same file byte for byte)
@@ -151,6 +151,7 @@ def main(argv):
     take(r'^<link rel="preload" [^>]*>\n', "preloads of the faces")
     take(r'^<link rel="manifest" [^>]*>\n', "manifest")
     take(r'^<link rel="apple-touch-icon" [^>]*>\n', "touch icon")
+    take(r'^<link rel="icon" [^>]*sizes="(?:[4-9]\d|\d{3,})x[^>]*>\n', "large icons")
     take(r'^<script src="disk\.js" defer></script>\n', "disk.js")
 
     [sheet] = re.findall(r'<link rel="stylesheet" href="([^"]+)">', page)
@@ -163,8 +164,12 @@ def main(argv):
         f'<script type="module" src="{entry}"></script>', f'<script type="module">{script}</script>'
     )
 
-    page, dropped = re.subn(r' (?:srcset|sizes)="[^"]*"', "", page)
-    if not dropped:
+    def one_density(match):
+        return re.sub(r' (?:srcset|sizes)="[^"]*"', "", match.group(0))
+
+    pictures = re.findall(r"<img [^>]*>", page)
+    page = re.sub(r"<img [^>]*>", one_density, page)
+    if not any("srcset=" in picture for picture in pictures):
         fail("index.html has no pictures of several densities")
 
     # Every file the rest of the page names: pictures (src) and icons (href).
