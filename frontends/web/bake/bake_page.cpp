@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Writes the page from the layout table at build time: index.html, frm317.css and
-// manifest.webmanifest into the site's folder, each its template (index.html.in, frm317.css.in,
-// manifest.webmanifest.in) filled from the table, and every text the page draws into a file for
-// the font subsetting. Runs on the build machine, compiled by its own compiler.
+// Writes the page from the layout table at build time: index.html and manifest.webmanifest into
+// the site's folder and the style sheet into the file style, each its template (index.html.in,
+// frm317.css.in, manifest.webmanifest.in) filled from the table, and every text the page draws
+// into a file for the font subsetting. Runs on the build machine, compiled by its own compiler.
 //
-// usage: bake_page templates=DIR site=DIR texts=FILE display_name=TEXT description=TEXT
-//                  densities=1|2 icons=16|32 bold=FILE regular=FILE onefile=NAME
+// usage: bake_page templates=DIR site=DIR style=FILE texts=FILE display_name=TEXT
+//                  description=TEXT densities=1|2 icons=16|32 bold=FILE regular=FILE onefile=NAME
 // The display name and the description are the program's (cmake/ProgramInfo.cmake); onefile names
 // the release's one-file page, which the page's note names where its scripts cannot run.
 // The densities are those of the pictures in the site's images/ folder, the icons the sizes of the
-// table's square icons there (images/icon_<size>.png), the faces' files relative to the site.
+// table's square icons there (images/icon_<size>.png). The style sheet names the faces by the
+// files bold and regular; the font subsetting (subset_fonts.py) puts the faces in their place.
 
 #include "frontends/web/bake/elements.h"
 #include "frontends/web/bake/html.h"
@@ -125,12 +126,10 @@ int main(int argc, char **argv)
     write(site + "index.html",
         page(templates + "index.html.in", "<!--", "-->",
             { { "CAPTION", bake::escaped(layout::kCaption) }, { "BACK_COLOUR", colour },
-                { "BOLD_FACE", bake::escaped(faces.bold) },
-                { "REGULAR_FACE", bake::escaped(faces.regular) },
                 { "ICON_LINKS", bake::iconLinks(icons) },
                 { "ONEFILE", bake::escaped(get("onefile")) },
                 { "CONTROLS", bake::controlElements(densities) } }));
-    write(site + "frm317.css",
+    write(get("style"),
         page(templates + "frm317.css.in", "/*", "*/", {}) + "\n" + bake::tableStyle(faces));
     write(site + "manifest.webmanifest",
         page(templates + "manifest.webmanifest.in", "", "",

@@ -14,7 +14,7 @@ network, and asks for nothing at all.
 - the security policy of the served page made the one file's: its inline script and style by
   their hashes, pictures and faces as data, nothing else (no connection, worker or manifest).
 
-Left out: the faces' preloads (they are in the style sheet), the manifest, the touch icon and the
+Left out: any preloads (what they ask for is inside), the manifest, the touch icon and the
 icons above 32 pixels (installing is the served page's; a tab shows 16 or 32), and disk.js (its
 note is for the served page opened from disk).
 
@@ -129,6 +129,7 @@ def policy(served, script, style):
             if name not in own:
                 fail(f"no source of the one file for {name} 'self'")
             sources = [own[name] if s == "'self'" else s for s in sources]
+            sources = list(dict.fromkeys(sources))  # data: for 'self' where data: was allowed
         directives.append(" ".join([name] + sources))
     return "; ".join(directives)
 
@@ -139,16 +140,16 @@ def main(argv):
     site, module, out = argv[1:]
     page = read(os.path.join(site, "index.html"))
 
-    def take(pattern, what):
+    def take(pattern, what, needed=True):
         nonlocal page
         found = re.findall(pattern, page, re.M)
-        if not found:
+        if needed and not found:
             fail(f"index.html has no {what}")
         page = re.sub(pattern, "", page, flags=re.M)
         return found
 
-    # What goes: the faces' preloads, the manifest, the touch icon, disk.js.
-    take(r'^<link rel="preload" [^>]*>\n', "preloads of the faces")
+    # What goes: preloads, the manifest, the touch icon and the large icons, disk.js.
+    take(r'^<link rel="preload" [^>]*>\n', "preloads", needed=False)
     take(r'^<link rel="manifest" [^>]*>\n', "manifest")
     take(r'^<link rel="apple-touch-icon" [^>]*>\n', "touch icon")
     take(r'^<link rel="icon" [^>]*sizes="(?:[4-9]\d|\d{3,})x[^>]*>\n', "large icons")

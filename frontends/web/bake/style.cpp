@@ -39,8 +39,9 @@ std::string rgb(layout::Rgb colour)
 
 std::string face(std::string_view file, int weight)
 {
-    // The page preloads both faces (index.html.in), so that they are there when the window is
-    // first laid out: no text shows in a face of other metrics first.
+    // The faces come inside the style sheet (subset_fonts.py puts them there in place of the
+    // files), so that they are there when the window is first laid out: no text shows in a face
+    // of other metrics first.
     return "@font-face { font-family: \"" + std::string(kFamily) + "\"; src: url(\""
         + std::string(file) + "\") format(\"woff2\"); font-weight: " + std::to_string(weight)
         + "; font-style: normal; font-display: block; }\n";

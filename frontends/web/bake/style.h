@@ -16,7 +16,8 @@
 
 namespace bake {
 
-// Where the build put the two faces, relative to the page.
+// The two faces' files as the style sheet names them; the build puts the faces themselves in
+// their place (subset_fonts.py).
 struct FaceFiles
 {
     std::string bold;

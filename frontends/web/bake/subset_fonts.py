@@ -1,18 +1,23 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The page's faces: Liberation Sans (Debian's fonts-liberation2, Arial's metrics) cut down to
-the characters the page can show, stored as WOFF2 files of the page (which the page preloads
-beside its style sheet); their licence goes beside them.
+the characters the page can show, stored as WOFF2 and put inside the page's style sheet as data,
+in place of the files the sheet names; their licence goes into the page's fonts/ folder.
 
 A subset is a modified version under the SIL Open Font License, which reserves the name
 "Liberation" for the original, so the subsets are renamed "Regler317 Sans". Their copyright
 notices stay. The output depends on nothing but the input: the fonts keep their own timestamps.
 
-usage: subset_fonts.py TEXTS COPYRIGHT LICENCE_OUT SOURCE.ttf=OUT.woff2...
-TEXTS holds every text the page draws (written by bake_page); COPYRIGHT is Debian's copyright
-file of the fonts, from which the licence is taken.
+usage: subset_fonts.py TEXTS COPYRIGHT LICENCE_OUT STYLE STYLE_OUT SOURCE.ttf=OUT.woff2...
+TEXTS holds every text the page draws and STYLE the page's style sheet (both written by
+bake_page); COPYRIGHT is Debian's copyright file of the fonts, from which the licence is taken.
+STYLE_OUT is the style sheet with each url("...") of a face named by its OUT's file name replaced
+by the face's data.
 """
 
+import base64
+import os
+import re
 import sys
 import textwrap
 
@@ -91,24 +96,49 @@ def licence(copyright_path, versions):
     if not notices or not text:
         sys.exit(f"subset_fonts.py: no copyright or licence in {copyright_path}")
     intro = (
-        f'The faces of this page (fonts/*.woff2), "{FAMILY}" Bold and Regular, are subsets'
+        f'The faces of this page (inside frm317.css), "{FAMILY}" Bold and Regular, are subsets'
         f" of Liberation Sans Bold and Regular ({', '.join(versions)}), renamed because the"
         ' licence reserves the name "Liberation" for the original fonts.'
     )
     return "\n".join([textwrap.fill(intro, 72), "", *notices, "", *text]) + "\n"
 
 
+def with_faces(style, faces):
+    """The style sheet with every url("...") whose file name is a face's given as that face's
+    data; a face the sheet does not name stops the build."""
+    used = set()
+
+    def data(match):
+        name = os.path.basename(match.group(1))
+        if name not in faces:
+            return match.group(0)
+        used.add(name)
+        with open(faces[name], "rb") as face:
+            encoded = base64.b64encode(face.read()).decode("ascii")
+        return f'url("data:font/woff2;base64,{encoded}")'
+
+    text = re.sub(r'url\("([^"]*)"\)', data, style)
+    if used != set(faces):
+        sys.exit(f"subset_fonts.py: the style sheet names no {sorted(set(faces) - used)}")
+    return text
+
+
 def main(argv):
-    if len(argv) < 5:
+    if len(argv) < 7:
         sys.exit(__doc__)
-    texts, copyright_path, licence_out = argv[1:4]
+    texts, copyright_path, licence_out, style, style_out = argv[1:6]
     unicodes = characters(texts)
-    versions = []
-    for pair in argv[4:]:
+    versions, faces = [], {}
+    for pair in argv[6:]:
         source, target = pair.split("=", 1)
         versions.append(make_face(source, target, unicodes))
+        faces[os.path.basename(target)] = target
     with open(licence_out, "w", encoding="utf-8") as out:
         out.write(licence(copyright_path, sorted(set(versions))))
+    with open(style, encoding="utf-8") as sheet:
+        text = with_faces(sheet.read(), faces)
+    with open(style_out, "w", encoding="utf-8") as out:
+        out.write(text)
 
 
 if __name__ == "__main__":

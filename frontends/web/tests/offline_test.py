@@ -7,7 +7,7 @@ later replaces the offline copy, and the old one goes; the page stores nothing b
 and everything it asks for, the offline worker's requests too, it asks of its own server (the
 browser's network log says which requests the page made).
 
-usage: offline_test.py SITE OFFLINE_CMAKE   (the built page's folder, frontends/web/bake/offline.cmake)
+usage: offline_test.py SITE OFFLINE_CMAKE   (the built page's folder, bake/offline.cmake)
 """
 
 import json

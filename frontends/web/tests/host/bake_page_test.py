@@ -31,6 +31,7 @@ def bake(site, **changed):
     arguments = {
         "templates": TEMPLATES,
         "site": site,
+        "style": os.path.join(site, "frm317.css"),
         "texts": os.path.join(site, "texts.txt"),
         "display_name": "Regler 317",
         "description": "Berechnungen rund um den Schaltkreis der Serie 317",
