@@ -18,8 +18,12 @@ Left out: any preloads (what they ask for is inside), the manifest, the touch ic
 icons above 32 pixels (installing is the served page's; a tab shows 16 or 32), and disk.js (its
 note is for the served page opened from disk).
 
-usage: onefile.py SITE MODULE OUT   (the built site's folder, the module to embed, the file to
-                                     write; the same site gives the same file byte for byte)
+The licences that go with the files inside (the program's, the faces') head the page as a
+comment, as the zip carries them as files.
+
+usage: onefile.py SITE MODULE OUT LICENCE...   (the built site's folder, the module to embed, the
+                                               file to write, the licences' texts; the same
+                                               files give the same page byte for byte)
 """
 
 import base64
@@ -135,10 +139,16 @@ def policy(served, script, style):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) < 5:
         sys.exit(__doc__)
-    site, module, out = argv[1:]
+    site, module, out = argv[1:4]
     page = read(os.path.join(site, "index.html"))
+    licences = [read(path).strip() for path in argv[4:]]
+    if any("-->" in text or "--!>" in text for text in licences):
+        fail("a licence holds the end of a comment")
+    if not page.startswith("<!DOCTYPE html>\n"):
+        fail("index.html does not start with its doctype")
+    page = page.replace("\n", "\n<!--\n" + "\n\n".join(licences) + "\n-->\n", 1)
 
     def take(pattern, what, needed=True):
         nonlocal page
