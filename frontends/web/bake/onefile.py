@@ -163,7 +163,7 @@ def main(argv):
     take(r'^<link rel="manifest" [^>]*>\n', "manifest")
     take(r'^<link rel="apple-touch-icon" [^>]*>\n', "touch icon")
     take(r'^<link rel="icon" [^>]*sizes="(?:[4-9]\d|\d{3,})x[^>]*>\n', "large icons")
-    take(r'^<script src="disk\.js" defer></script>\n', "disk.js")
+    take(r'^<script src="disk\.js"[^>]*></script>\n', "disk.js")
 
     [sheet] = re.findall(r'<link rel="stylesheet" href="([^"]+)">', page)
     style = style_sheet(site, sheet)
