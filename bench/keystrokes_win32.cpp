@@ -3,9 +3,9 @@
 // of its repaint: the keystroke filter, the recalculation and the painting of what changed. The
 // key arrives as the message loop would deliver it (WM_KEYDOWN, WM_CHAR, WM_KEYUP to the focused
 // field). The same keystrokes go into a floor in the same run, in alternating rounds
-// (bench/rounds.h), and the table gives both sides' median and 99th percentile, the ratio of the
-// medians and the spread of the rounds' ratios, and how many controls and pixels each keystroke
-// repainted.
+// (bench/keystroke_flow.h, bench/rounds.h), and the tables give both sides' median and 99th
+// percentile, the ratio of the medians and the spread of the rounds' ratios, and how many
+// controls of each kind and how many pixels each keystroke repainted.
 //
 // The floor is a second top-level window, with the program window's frame styles and client size,
 // holding plain EDIT controls and push buttons made with the same styles (the buttons drawn by
@@ -20,20 +20,19 @@
 //
 //   tools/testing/wine_run.sh build/wine-bench build/windows-release/bench/keystrokes.exe [count]
 
-#include "bench/recorder.h"
-#include "bench/rounds.h"
-#include "bench/typing_scripts.h"
+#include "bench/keystroke_flow.h"
 #include "frontends/win32/controls.h"
 #include "frontends/win32/frm317.h"
 #include "frontends/win32/text.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <imm.h>
 #include <map>
 #include <vector>
 
 namespace {
+
+using bench::Window;
 
 // The program window's control of the table's name.
 HWND controlOf(const win32::Frm317 &window, std::string_view name)
@@ -76,19 +75,28 @@ struct Write
     HWND field;
     std::wstring text;
 };
+using Writes = std::vector<Write>;
 
-void replay(const std::vector<Write> &writes)
+void replay(const Writes &writes)
 {
     for (const Write &write : writes)
         SetWindowTextW(write.field, write.text.c_str());
 }
 
+// The names of the fields and of the clear buttons.
+std::vector<std::string_view> controlNames()
+{
+    std::vector<std::string_view> names = bench::Recorder::fieldNames();
+    names.insert(names.end(), { "btC", "btCC" });
+    return names;
+}
+
 // The floor: the program window's fields and clear buttons, bare, in a window of its size beside
-// it. A click on a button makes the writes that were put in pending.
+// it. A click on a button makes the writes that pending points to.
 class Floor
 {
 public:
-    std::vector<Write> pending;
+    const Writes *pending = nullptr;
 
     Floor(const win32::Frm317 &program, HINSTANCE instance)
     {
@@ -111,9 +119,7 @@ public:
             place.right + 8, place.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
             nullptr, instance, this);
 
-        std::vector<std::string_view> names = bench::Recorder::fieldNames();
-        names.insert(names.end(), { "btC", "btCC" });
-        for (std::string_view name : names) {
+        for (std::string_view name : controlNames()) {
             const HWND from = controlOf(program, name);
             RECT box;
             GetWindowRect(from, &box);
@@ -140,15 +146,6 @@ public:
     [[nodiscard]] HWND hwnd() const { return m_hwnd; }
     [[nodiscard]] HWND control(std::string_view name) const { return m_controls.at(name); }
 
-    // The step's writes on the floor's fields, made before the clock starts.
-    [[nodiscard]] std::vector<Write> writes(const bench::Step &step) const
-    {
-        std::vector<Write> all;
-        for (const bench::FieldWrite &write : step.writes)
-            all.push_back({ control(write.field), win32::wide(write.text) });
-        return all;
-    }
-
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
@@ -158,7 +155,8 @@ private:
                     reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams));
         const auto *self = reinterpret_cast<Floor *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (self && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && lParam) {
-            replay(self->pending);
+            if (self->pending)
+                replay(*self->pending);
             return 0;
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -168,18 +166,32 @@ private:
     std::map<std::string_view, HWND> m_controls;
 };
 
-// One window under test, with its controls.
+// One window under test: its fields and clear buttons by their names, and every control with
+// what it counts as when it is repainted.
 struct Subject
 {
     HWND window;
-    std::vector<HWND> controls;
+    std::map<std::string_view, HWND> controls;
+    std::vector<std::pair<HWND, int bench::Painted::*>> kinds;
     int activationsLost = 0; // blocks after which the window was no longer active
 
-    explicit Subject(HWND top)
+    template <typename ControlOf>
+    Subject(HWND top, ControlOf controlOf)
         : window(top)
     {
-        for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            controls.push_back(child);
+        for (std::string_view name : controlNames())
+            controls.emplace(name, controlOf(name));
+        for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t className[32] = {};
+            GetClassNameW(child, className, 32);
+            const std::wstring_view kind = className;
+            int bench::Painted::*counted = &bench::Painted::others;
+            if (kind == L"Edit")
+                counted = &bench::Painted::fields;
+            else if (kind == L"Button")
+                counted = &bench::Painted::buttons;
+            kinds.emplace_back(child, counted);
+        }
     }
 
     // Shows the window and paints its first frame, which belongs to the start.
@@ -189,25 +201,27 @@ struct Subject
         RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         settle();
     }
-    // The field gets the focus in the active window, where the user's typing would find it, with
-    // the caret at the end of its text.
-    void focus(HWND field) const
+
+    // What waits for a repaint, the window's own client area among it.
+    [[nodiscard]] bench::Painted waiting() const
     {
-        const bool activating = GetActiveWindow() != window;
-        SetFocus(field);
-        SendMessageW(field, EM_SETSEL, 0x7fffffff, 0x7fffffff);
-        if (activating)
-            settle();
-    }
-    void endBlock()
-    {
-        if (GetActiveWindow() != window)
-            ++activationsLost;
+        bench::Painted painted;
+        const auto count = [&](HWND hwnd, int bench::Painted::*counted) {
+            RECT dirty;
+            if (GetUpdateRect(hwnd, &dirty, FALSE)) {
+                ++(painted.*counted);
+                painted.pixels +=
+                    static_cast<long long>(dirty.right - dirty.left) * (dirty.bottom - dirty.top);
+            }
+        };
+        count(window, &bench::Painted::window);
+        for (const auto &[hwnd, counted] : kinds)
+            count(hwnd, counted);
+        return painted;
     }
 };
 
-void keyMessages(
-    HWND field, char16_t c, bool dropped = false, const std::vector<Write> &between = {})
+void keyMessages(HWND field, char16_t c, bool dropped = false, const Writes *between = nullptr)
 {
     const bool backspace = c == u'\b';
     const WPARAM virtualKey = backspace ? VK_BACK : VkKeyScanW(wchar_t(c)) & 0xff;
@@ -215,50 +229,69 @@ void keyMessages(
     SendMessageW(field, WM_KEYDOWN, virtualKey, scan | 1);
     if (!dropped)
         SendMessageW(field, WM_CHAR, WPARAM(c), scan | 1);
-    replay(between);
+    if (between)
+        replay(*between);
     SendMessageW(field, WM_KEYUP, virtualKey, scan | 1 | (LPARAM(3) << 30));
 }
 
-// Whether the window's, the floor's and the recorder's fields hold the same texts.
-bool sameTexts(const win32::Frm317 &program, const Floor &floor, const bench::Recorder &recorder)
+// Win32's part of the benchmark's flow (bench/keystroke_flow.h).
+class Toolkit
 {
-    for (std::string_view name : bench::Recorder::fieldNames()) {
-        const std::wstring expected = win32::wide(recorder.text(name));
-        const std::wstring inProgram = win32::windowText(controlOf(program, name));
-        const std::wstring inFloor = win32::windowText(floor.control(name));
-        if (inProgram != expected || inFloor != expected) {
-            std::fprintf(stderr,
-                "%.*s: the window has \"%ls\", the floor \"%ls\", the recorder \"%ls\"\n",
-                int(name.size()), name.data(), inProgram.c_str(), inFloor.c_str(),
-                expected.c_str());
-            return false;
-        }
+public:
+    using Writes = ::Writes;
+
+    Toolkit(const win32::Frm317 &program, Floor &floor)
+        : m_floorWindow(floor)
+        , m_program(program.hwnd(), [&](std::string_view name) { return controlOf(program, name); })
+        , m_floor(floor.hwnd(), [&](std::string_view name) { return floor.control(name); })
+    {
+        QueryPerformanceFrequency(&m_frequency);
+        m_floor.showAndPaint();
+        m_program.showAndPaint();
     }
-    return true;
-}
 
-} // namespace
+    [[nodiscard]] Writes writes(const bench::Step &step) const
+    {
+        Writes all;
+        for (const bench::FieldWrite &write : step.writes)
+            all.push_back({ m_floorWindow.control(write.field), win32::wide(write.text) });
+        return all;
+    }
 
-int main(int argc, char **argv)
-{
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    win32::Frm317 window(instance, false);
-    window.show(SW_SHOWNORMAL);
-    RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    handleInput(window.hwnd());
-    window.finishSetup();
-    const auto control = [&](std::string_view name) { return controlOf(window, name); };
-    Floor floorWindow(window, instance);
-    Subject program(window.hwnd());
-    Subject floor(floorWindow.hwnd());
-    floor.showAndPaint();
-    program.showAndPaint();
-    bench::Recorder recorder;
+    // The caret goes to the end of the text, where the recorder types.
+    void focus(Window which, std::string_view name)
+    {
+        Subject &side = subject(which);
+        const HWND field = side.controls.at(name);
+        const bool activating = GetActiveWindow() != side.window;
+        if (activating || GetFocus() != field) {
+            SetFocus(field);
+            SendMessageW(field, EM_SETSEL, 0x7fffffff, 0x7fffffff);
+            if (activating)
+                settle();
+        }
+        m_focused = field;
+    }
 
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    auto measure = [&](const Subject &side, bench::Side &figures, auto &&action) {
+    void type(Window which, const bench::Key<Writes> &key) const
+    {
+        if (which == Window::Program)
+            keyMessages(m_focused, key.key);
+        else
+            keyMessages(m_focused, key.key, key.dropped, &key.writes);
+    }
+
+    void click(Window which, std::string_view button, const Writes &writes)
+    {
+        if (which == Window::Floor)
+            m_floorWindow.pending = &writes;
+        SendMessageW(subject(which).controls.at(button), BM_CLICK, 0, 0);
+        m_floorWindow.pending = nullptr;
+    }
+
+    template <typename Action> void measure(Window which, bench::Side &figures, Action action)
+    {
+        const Subject &side = subject(which);
         handleInput(side.window);
         RedrawWindow(side.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         LARGE_INTEGER start, handled, paintStart, end;
@@ -266,106 +299,70 @@ int main(int argc, char **argv)
         action();
         handleInput(side.window);
         QueryPerformanceCounter(&handled);
-        // Which controls wait for a repaint: counted outside the clock (each question goes to
-        // Wine's server).
-        int painted = 0;
-        long long pixels = 0;
-        for (HWND control : side.controls) {
-            RECT dirty;
-            if (GetUpdateRect(control, &dirty, FALSE)) {
-                ++painted;
-                pixels += (long long)(dirty.right - dirty.left) * (dirty.bottom - dirty.top);
-            }
-        }
+        // What waits for a repaint is counted outside the clock: each question goes to Wine's
+        // server.
+        const bench::Painted painted = side.waiting();
         QueryPerformanceCounter(&paintStart);
         RedrawWindow(side.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         GdiFlush();
         QueryPerformanceCounter(&end);
         const auto micros = [&](LARGE_INTEGER from, LARGE_INTEGER to) {
-            return double(to.QuadPart - from.QuadPart) * 1e6 / double(frequency.QuadPart);
+            return double(to.QuadPart - from.QuadPart) * 1e6 / double(m_frequency.QuadPart);
         };
-        figures.add(micros(start, handled) + micros(paintStart, end), painted, pixels);
-    };
+        figures.add(micros(start, handled) + micros(paintStart, end), painted);
+    }
 
-    struct Key
+    void endBlock(Window which)
     {
-        std::string_view field;
-        char16_t key;
-        bool dropped;
-        std::vector<Write> writes;
-    };
-    auto key = [&](std::string_view field, char16_t c) {
-        bench::Step step = recorder.type(field, c);
-        return Key { field, c, step.dropped, floorWindow.writes(step) };
-    };
-    auto typeProgram = [&](bench::Side &figures, const std::vector<Key> &keys) {
-        std::string_view focused;
-        for (const Key &k : keys) {
-            const HWND field = control(k.field);
-            if (k.field != focused)
-                program.focus(field);
-            focused = k.field;
-            measure(program, figures, [&] { keyMessages(field, k.key); });
-        }
-        program.endBlock();
-    };
-    auto typeFloor = [&](bench::Side &figures, const std::vector<Key> &keys) {
-        std::string_view focused;
-        for (const Key &k : keys) {
-            const HWND field = floorWindow.control(k.field);
-            if (k.field != focused)
-                floor.focus(field);
-            focused = k.field;
-            measure(floor, figures, [&] { keyMessages(field, k.key, k.dropped, k.writes); });
-        }
-        floor.endBlock();
-    };
+        Subject &side = subject(which);
+        if (GetActiveWindow() != side.window)
+            ++side.activationsLost;
+    }
 
-    // A round types each script once.
-    auto typing = [&](const char *name, const auto &scripts) {
-        bench::Case figures(name);
-        return figures.run(
-            count, [&] { return bench::scriptKeys(scripts, key); },
-            [&](const std::vector<Key> &keys) { typeProgram(figures.program, keys); },
-            [&](const std::vector<Key> &keys) { typeFloor(figures.floor, keys); },
-            [&] { return sameTexts(window, floorWindow, recorder); });
-    };
+    [[nodiscard]] std::u16string text(Window which, std::string_view name) const
+    {
+        const std::wstring text = win32::windowText(subject(which).controls.at(name));
+        return { text.begin(), text.end() };
+    }
 
-    // A round clicks the button after a key into the field, bench::kClicksPerRound times.
-    auto clearing = [&](const char *name, const char *button, const char *field) {
-        bench::Case figures(name);
-        using Steps = std::vector<std::pair<Key, std::vector<Write>>>;
-        return figures.run(
-            std::max(1, count / 10),
-            [&] {
-                return bench::clearingSteps(field, button, key,
-                    [&](std::string_view b) { return floorWindow.writes(recorder.click(b)); });
-            },
-            [&](const Steps &steps) {
-                const HWND b = control(button);
-                for (const auto &[typed, writes] : steps) {
-                    program.focus(control(field));
-                    keyMessages(control(field), typed.key);
-                    measure(program, figures.program, [&] { SendMessageW(b, BM_CLICK, 0, 0); });
-                }
-                program.endBlock();
-            },
-            [&](const Steps &steps) {
-                const HWND b = floorWindow.control(button);
-                for (const auto &[typed, writes] : steps) {
-                    floor.focus(floorWindow.control(field));
-                    keyMessages(floorWindow.control(field), typed.key, typed.dropped, typed.writes);
-                    floorWindow.pending = writes;
-                    measure(floor, figures.floor, [&] { SendMessageW(b, BM_CLICK, 0, 0); });
-                }
-                floor.endBlock();
-            },
-            [&] { return sameTexts(window, floorWindow, recorder); });
-    };
+    [[nodiscard]] int activationsLost(Window which) const { return subject(which).activationsLost; }
 
-    if (!bench::runCases(typing, clearing))
+private:
+    [[nodiscard]] Subject &subject(Window which)
+    {
+        return which == Window::Program ? m_program : m_floor;
+    }
+    [[nodiscard]] const Subject &subject(Window which) const
+    {
+        return which == Window::Program ? m_program : m_floor;
+    }
+
+    Floor &m_floorWindow;
+    Subject m_program;
+    Subject m_floor;
+    HWND m_focused = nullptr;
+    LARGE_INTEGER m_frequency {};
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int count = bench::keystrokeCount(argc, argv);
+    // Without an input method, as the program's thread runs (frontends/win32/main.cpp): switched
+    // off before any window is made, for both windows alike.
+    ImmDisableIME(0);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    win32::Frm317 window(instance, false);
+    window.show(SW_SHOWNORMAL);
+    RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    handleInput(window.hwnd());
+    window.finishSetup();
+    Floor floorWindow(window, instance);
+    Toolkit toolkit(window, floorWindow);
+    if (!bench::runKeystrokes(toolkit, count))
         return 1;
     std::printf("\nblocks after which the window was no longer the active one: %d; floor: %d\n",
-        program.activationsLost, floor.activationsLost);
+        toolkit.activationsLost(Window::Program), toolkit.activationsLost(Window::Floor));
     return 0;
 }

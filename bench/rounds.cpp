@@ -2,6 +2,7 @@
 #include "bench/rounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -9,11 +10,16 @@
 
 namespace bench {
 
-void Side::add(double us, long long controls, long long area)
+void Side::add(double us, const Painted &repainted)
 {
     micros.push_back(us);
-    painted.push_back(static_cast<double>(controls));
-    pixels.push_back(static_cast<double>(area));
+    painted.push_back(static_cast<double>(repainted.controls()));
+    pixels.push_back(static_cast<double>(repainted.pixels));
+    total.window += repainted.window;
+    total.fields += repainted.fields;
+    total.buttons += repainted.buttons;
+    total.others += repainted.others;
+    total.pixels += repainted.pixels;
 }
 
 double quantile(std::vector<double> values, double q)
@@ -62,6 +68,27 @@ void Case::print() const
         floorMedian > 0 ? programMedian / floorMedian : 0.0, quantile(m_ratios, 0.5),
         quantile(m_ratios, 0.1), quantile(m_ratios, 0.9), quantile(program.painted, 0.5),
         quantile(floor.painted, 0.5), quantile(program.pixels, 0.5), quantile(floor.pixels, 0.5));
+}
+
+void Case::printRepaintHeader()
+{
+    std::printf("Repainted per keystroke, on average:\n\n"
+                "| what | window | fields | buttons | other controls | pixels | floor: window | "
+                "fields | buttons | other controls | pixels |\n"
+                "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+}
+
+std::string Case::repaintRow() const
+{
+    const auto columns = [](const Side &side) {
+        const double n = side.micros.empty() ? 1.0 : static_cast<double>(side.micros.size());
+        std::array<char, 96> text {};
+        std::snprintf(text.data(), text.size(), "%5.2f | %5.2f | %5.2f | %5.2f | %6.0f",
+            side.total.window / n, side.total.fields / n, side.total.buttons / n,
+            side.total.others / n, static_cast<double>(side.total.pixels) / n);
+        return std::string(text.data());
+    };
+    return "| " + m_name + " | " + columns(program) + " | " + columns(floor) + " |\n";
 }
 
 } // namespace bench

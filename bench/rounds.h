@@ -12,14 +12,29 @@
 
 namespace bench {
 
-// Per keystroke: its time and how many controls and pixels it repainted.
+// What a keystroke repainted: how many controls of each kind, the window itself among them where
+// the toolkit tells of its painting, and their area in pixels.
+struct Painted
+{
+    int window = 0;
+    int fields = 0;
+    int buttons = 0;
+    int others = 0; // labels, pictures
+    long long pixels = 0;
+
+    [[nodiscard]] int controls() const { return window + fields + buttons + others; }
+};
+
+// Per keystroke: its time and how many controls and pixels it repainted; and what all of them
+// repainted.
 struct Side
 {
     std::vector<double> micros;
     std::vector<double> painted;
     std::vector<double> pixels;
+    Painted total;
 
-    void add(double us, long long controls, long long area);
+    void add(double us, const Painted &repainted);
 };
 
 // Whether the program goes first in this round.
@@ -65,6 +80,10 @@ public:
     // Its row in the table that printHeader() begins.
     void print() const;
     static void printHeader();
+    // Its row in the table of what a keystroke repainted on average, which printRepaintHeader()
+    // begins.
+    [[nodiscard]] std::string repaintRow() const;
+    static void printRepaintHeader();
 
 private:
     std::string m_name;

@@ -80,13 +80,16 @@ bool currentSteps(const CurrentForm &form)
 bool voltageSteps(const VoltageForm &form)
 {
     if (isSet(form.bolR)) {
-        if (form.txtR1.text().empty() || form.txtR2.text().empty()) {
+        // Each resistor's text is read once, for the test and for the number.
+        const std::u16string r1Text = form.txtR1.text();
+        const std::u16string r2Text = form.txtR2.text();
+        if (r1Text.empty() || r2Text.empty()) {
             form.txtVout.setText(u"");
         } else {
-            const auto r2 = read(form.txtR2);
+            const auto r2 = TextToNumber(r2Text);
             const auto iadjTerm = guardedStep(
                 guardedStep(read(form.txtIadj), r2, std::multiplies()), kMicro, std::divides());
-            const auto ratio = guardedStep(r2, read(form.txtR1), std::divides());
+            const auto ratio = guardedStep(r2, TextToNumber(r1Text), std::divides());
             const auto vout = guardedStep(
                 guardedStep(kVref, guardedStep(1.0, ratio, std::plus()), std::multiplies()),
                 iadjTerm, std::plus());
@@ -115,18 +118,25 @@ bool voltageSteps(const VoltageForm &form)
     return true;
 }
 
-// A field and its name in the window table.
-struct Named
+// A field's start text, looked up in the window table when the program is compiled, not at every
+// clear.
+consteval std::string_view start(std::string_view fieldName)
+{
+    return layout::startText(fieldName);
+}
+
+// A field and its start text.
+struct Restored
 {
     TextField &field;
-    std::string_view name;
+    std::string_view start;
 };
 
 // Writes each field's start text, one after another: each write recalculates before the next.
-void restore(std::initializer_list<Named> fields)
+void restore(std::initializer_list<Restored> fields)
 {
-    for (const Named &named : fields)
-        named.field.setText(startText(named.name));
+    for (const Restored &restored : fields)
+        restored.field.setText(std::u16string(restored.start.begin(), restored.start.end()));
 }
 
 void bindKeyFilter(TextField &field)
@@ -185,9 +195,9 @@ void CurrentGroup::txtVoutC_Change() { CalcCurrent(); }
 void CurrentGroup::btCC_Click()
 {
     // In this order every field ends at its start text.
-    restore({ { m_form.txtVinC, "txtVinC" }, { m_form.txtILC, "txtILC" },
-        { m_form.txtR1C, "txtR1C" }, { m_form.txtVrefC, "txtVrefC" },
-        { m_form.txtVoutC, "txtVoutC" }, { m_form.txtPvC, "txtPvC" } });
+    restore({ { m_form.txtVinC, start("txtVinC") }, { m_form.txtILC, start("txtILC") },
+        { m_form.txtR1C, start("txtR1C") }, { m_form.txtVrefC, start("txtVrefC") },
+        { m_form.txtVoutC, start("txtVoutC") }, { m_form.txtPvC, start("txtPvC") } });
 }
 
 void CurrentGroup::CalcCurrent()
@@ -255,9 +265,10 @@ void VoltageGroup::btC_Click()
     // R2 and R1 are set before Iadj: their changes empty Vout, so the change of Iadj finds no
     // output voltage to compute R2 from. This holds because every set raises the change, also
     // when the field already holds the text.
-    restore({ { m_form.txtVin, "txtVin" }, { m_form.txtILmax, "txtILmax" },
-        { m_form.txtR2, "txtR2" }, { m_form.txtR1, "txtR1" }, { m_form.txtIadj, "txtIadj" },
-        { m_form.txtVout, "txtVout" }, { m_form.txtPV, "txtPV" } });
+    restore({ { m_form.txtVin, start("txtVin") }, { m_form.txtILmax, start("txtILmax") },
+        { m_form.txtR2, start("txtR2") }, { m_form.txtR1, start("txtR1") },
+        { m_form.txtIadj, start("txtIadj") }, { m_form.txtVout, start("txtVout") },
+        { m_form.txtPV, start("txtPV") } });
 }
 
 void VoltageGroup::CalcVoltage()

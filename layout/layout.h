@@ -60,7 +60,7 @@ enum class Align : std::uint8_t { Left, Centre };
 
 // The drawn pictures. Each is a file in layout/images named by its stem, "<stem>.jpg", with
 // drawings at twice and three times the size for dense screens, "<stem>@2x.jpg" and
-// "<stem>@3x.jpg" (the web page's).
+// "<stem>@3x.jpg", and the same drawing as a vector picture, "<stem>.svg", for any density.
 enum class Picture : std::uint8_t { None, ConstantVoltage, ConstantCurrent };
 
 constexpr std::string_view pictureStem(Picture picture)
@@ -77,9 +77,10 @@ constexpr std::string_view pictureStem(Picture picture)
 }
 constexpr int kPictureWidth = 152, kPictureHeight = 114; // pixels at 96 dpi
 
-// The window's icon: "icon.png" and "icon@2x.png" in layout/images. The same drawing as square
-// pictures, "icon_16.png" to "icon_512.png", is the program's icon in the Linux icon theme and the
-// web page, and follows the drawn icon in the Windows .ico.
+// The window's icon: "icon.png" and "icon@2x.png" in layout/images, and as a vector picture
+// "icon.svg". The same drawing as square pictures, "icon_16.png" to "icon_512.png", is the
+// program's icon in the Linux icon theme and the web page, and follows the drawn icon in the
+// Windows .ico.
 constexpr std::string_view kIconStem = "icon";
 constexpr int kIconWidth = 70, kIconHeight = 72;
 

@@ -27,6 +27,9 @@ run_packages=(
 test_packages=(
   # unit tests, the German locale; git for the release command and its test
   libgtest-dev locales git
+  # Qt SVG: the drawing program of layout/images writes the pictures' SVGs with it (its test
+  # builds it), and the SVGs' test rasterises them with it
+  qt6-svg-dev
   # real windows: a virtual X server, a window manager, its remote control, Debian's python3 with
   # X and image modules, and DejaVu for the check that captions fit in a face wider than Arial
   xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core
@@ -39,13 +42,15 @@ test_packages=(
   # for the Windows installer
   desktop-file-utils appstream dpkg-dev lintian nsis
   # the Windows program: mingw-w64's C++ compiler (-posix threads) with windres, GoogleTest's
-  # sources to cross-build, Wine to run the tests (64-bit only), Debian's PIL for the baked
-  # pictures
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
+  # sources to cross-build, zlib for it (the pictures are stored compressed), Wine to run the
+  # tests (64-bit only), Debian's PIL for the baked pictures
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine wine64
   # the accessibility test: a private session bus, the AT-SPI bus and registry, pyatspi
   dbus-daemon at-spi2-core python3-pyatspi
   # format and lint checks of C++, shell and Python
   clang-format clang-tidy shfmt shellcheck black flake8
+  # the keystroke benchmark's instruction counts (callgrind), which the suite runs once
+  valgrind
 )
 # The web page. Building it: clang 22 with its WebAssembly C++ library, from the release's
 # security suite (installing libc++-22-dev-wasm32 removes the wasm32 packages of the release's

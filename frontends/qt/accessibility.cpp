@@ -6,6 +6,8 @@
 
 #include <QAccessibleWidget>
 
+namespace qt {
+
 namespace {
 
 class WindowAccessible : public QAccessibleWidget
@@ -56,3 +58,5 @@ void installWindowAccessibility()
     }();
     (void)installed;
 }
+
+} // namespace qt

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace qt {
+
 void setUpApplication()
 {
     QApplication::setApplicationName(QString::fromUtf8(program::kName));
@@ -19,3 +21,5 @@ void setUpApplication()
     QApplication::setFont(QApplication::font(), "QTipLabel");
     QApplication::setFont(fonts::windowFont());
 }
+
+} // namespace qt

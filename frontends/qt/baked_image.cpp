@@ -4,7 +4,7 @@
 #include <QResource>
 #include <array>
 
-namespace baked {
+namespace qt::baked {
 
 namespace {
 
@@ -59,4 +59,4 @@ QImage load(const QString &path)
     return image;
 }
 
-} // namespace baked
+} // namespace qt::baked

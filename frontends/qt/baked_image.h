@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QString>
 
-namespace baked {
+namespace qt::baked {
 
 // The image in the resource at path, a binary PPM of 8-bit samples stored uncompressed, or a null
 // image when it is missing or malformed.
 QImage load(const QString &path);
 
-} // namespace baked
+} // namespace qt::baked

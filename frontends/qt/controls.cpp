@@ -14,6 +14,8 @@
 #include <limits>
 #include <qdrawutil.h>
 
+namespace qt {
+
 namespace {
 
 // Draws push buttons as flat panels of their palette's button colour with a classic raised
@@ -66,6 +68,12 @@ QWidget *create(const layout::Control &control, QWidget &window, QStyle &buttonS
         edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
         edit->setText(text);
         edit->setReadOnly(control.kind == layout::Kind::ResultField);
+        // The field fills its whole box with the window's colour before Fusion draws on it, so the
+        // corners outside its rounded frame show the colour they would show of the window. Being
+        // opaque, a changed field is then repainted alone, not the window and every control
+        // beneath and beside it too.
+        edit->setBackgroundRole(QPalette::Window);
+        edit->setAutoFillBackground(true);
         return edit;
     }
     case layout::Kind::Button: {
@@ -90,6 +98,13 @@ QWidget *create(const layout::Control &control, QWidget &window, QStyle &buttonS
         flag->setText(text);
         flag->setFrameShape(QFrame::Box);
         flag->setVisible(false);
+        // The flags are no part of the window's accessibility tree. With a name of their own,
+        // which no client ever reaches, QLabel does not announce each new caption as a change of
+        // name: four of them come with every keystroke, and each costs more than the caption.
+        flag->setAccessibleName(qstr(control.name));
+        // Nor does it need the window's safe area, which QLabel would otherwise work out for
+        // every new caption to find what of it to repaint.
+        flag->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
         return flag;
     }
     case layout::Kind::Picture: {
@@ -132,3 +147,5 @@ void buildControls(QWidget &window)
         }
     }
 }
+
+} // namespace qt

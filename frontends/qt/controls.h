@@ -6,4 +6,8 @@
 
 class QWidget;
 
+namespace qt {
+
 void buildControls(QWidget &window);
+
+} // namespace qt

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <optional>
 
+namespace qt {
+
 namespace {
 
 QString toQString(std::u16string_view text)
@@ -89,8 +91,24 @@ void FieldEdit::Adapter::setText(std::u16string_view text)
 
 FlagLabel::FlagLabel(QWidget *parent)
     : QLabel(parent)
-{ }
+{
+    // A caption is "0" or "1": plain text, which QLabel then need not test for markup at every
+    // change.
+    setTextFormat(Qt::PlainText);
+}
 
 std::u16string FlagLabel::caption() const { return text().toStdU16String(); }
 
-void FlagLabel::setCaption(std::u16string_view caption) { setText(toQString(caption)); }
+void FlagLabel::setCaption(std::u16string_view caption)
+{
+    // The groups write "1" and "0", two with every recalculation: as literals they need no
+    // string of their own.
+    if (caption == u"1")
+        setText(QStringLiteral("1"));
+    else if (caption == u"0")
+        setText(QStringLiteral("0"));
+    else
+        setText(toQString(caption));
+}
+
+} // namespace qt

@@ -11,6 +11,8 @@
 
 class QKeyEvent;
 
+namespace qt {
+
 // A text field of the window. Program writes go through field().setText, which always runs the
 // change handler, even for an unchanged text (QLineEdit::setText would stay silent then); user
 // edits of every kind arrive through textEdited. Typed characters pass the keystroke handler.
@@ -57,3 +59,5 @@ public:
     [[nodiscard]] std::u16string caption() const override;
     void setCaption(std::u16string_view caption) override;
 };
+
+} // namespace qt

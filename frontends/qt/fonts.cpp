@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QStringList>
 
-namespace fonts {
+namespace qt::fonts {
 
 namespace {
 
@@ -74,4 +74,4 @@ QFont fitted(const QFont &font, const QString &caption, const QSize &box)
     }
 }
 
-} // namespace fonts
+} // namespace qt::fonts

@@ -7,7 +7,7 @@
 
 #include <QFont>
 
-namespace fonts {
+namespace qt::fonts {
 
 // The window's own font, which only the subscripts and the hidden flags use: the face of the bold
 // captions (Arial or its metric twin), regular, at the table's subscript size.
@@ -25,4 +25,4 @@ QFont tableFont(layout::Font font);
 // until the caption fits, so that nothing is cut off.
 QFont fitted(const QFont &font, const QString &caption, const QSize &box);
 
-} // namespace fonts
+} // namespace qt::fonts

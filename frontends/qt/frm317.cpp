@@ -11,7 +11,10 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <string_view>
+
+namespace qt {
 
 namespace {
 
@@ -20,19 +23,29 @@ namespace {
 class NoMaximise : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit NoMaximise(QWidget *window)
+        : QObject(window)
+    {
+        // A timer of no time: the window is restored once the state change that is being
+        // delivered has finished.
+        m_restore.setSingleShot(true);
+        m_restore.setInterval(0);
+        connect(&m_restore, &QTimer::timeout, window, &QWidget::showNormal);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::WindowStateChange) {
             auto *window = qobject_cast<QWidget *>(watched);
-            // Queued: the state change that is being delivered must finish first.
             if (window && window->windowState().testFlag(Qt::WindowMaximized))
-                QMetaObject::invokeMethod(window, "showNormal", Qt::QueuedConnection);
+                m_restore.start();
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QTimer m_restore;
 };
 
 // The control of that table name; a name the table lacks is a fault of the program, which stops
@@ -98,3 +111,5 @@ Frm317::Frm317(QWidget *parent)
 }
 
 Frm317::~Frm317() = default;
+
+} // namespace qt

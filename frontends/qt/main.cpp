@@ -64,9 +64,9 @@ int main(int, char **argv)
     qInstallMessageHandler(previous);
     for (const std::string &message : g_startupMessages)
         std::fprintf(stderr, "%s\n", message.c_str());
-    setUpApplication();
+    qt::setUpApplication();
 
-    Frm317 window;
+    qt::Frm317 window;
     window.show();
     return QApplication::exec();
 }

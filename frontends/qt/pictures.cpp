@@ -5,16 +5,16 @@
 
 #include <QGuiApplication>
 
-namespace pictures {
+namespace qt::pictures {
 
 namespace {
 
-// The embedded image of a drawing in layout/images.
-QImage load(std::string_view stem, bool dense)
+// The embedded image of a drawing in layout/images, drawn at 1x, 2x or 3x.
+QImage load(std::string_view stem, int scale)
 {
     const QString name = QString::fromUtf8(stem.data(), qsizetype(stem.size()));
-    return baked::load(
-        QStringLiteral(":/images/%1%2.ppm").arg(name, dense ? QStringLiteral("@2x") : QString()));
+    return baked::load(QStringLiteral(":/images/%1%2.ppm")
+                           .arg(name, scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale)));
 }
 
 } // namespace
@@ -24,8 +24,10 @@ QPixmap picture(layout::Picture picture, const QSize &logicalSize)
     const std::string_view stem = layout::pictureStem(picture);
     const qreal dpr = qApp->devicePixelRatio();
     if (dpr <= 1.0)
-        return QPixmap::fromImage(load(stem, false));
-    QImage dense = load(stem, true);
+        return QPixmap::fromImage(load(stem, 1));
+    // The drawing for the next density up, brought down to the screen's: scaled down, its lines
+    // stay sharp, where a smaller one scaled up would blur them.
+    QImage dense = load(stem, dpr <= 2.0 ? 2 : 3);
     const QSize deviceSize = (QSizeF(logicalSize) * dpr).toSize();
     if (dense.size() != deviceSize)
         dense = dense.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -35,13 +37,13 @@ QPixmap picture(layout::Picture picture, const QSize &logicalSize)
 
 QIcon programIcon()
 {
-    QIcon icon(QPixmap::fromImage(load(layout::kIconStem, false)));
+    QIcon icon(QPixmap::fromImage(load(layout::kIconStem, 1)));
     if (qApp->devicePixelRatio() > 1.0) {
-        QImage dense = load(layout::kIconStem, true);
+        QImage dense = load(layout::kIconStem, 2);
         dense.setDevicePixelRatio(2.0);
         icon.addPixmap(QPixmap::fromImage(std::move(dense)));
     }
     return icon;
 }
 
-} // namespace pictures
+} // namespace qt::pictures

@@ -10,8 +10,11 @@
 #define IDI_PROGRAM 1
 #define IDI_SQUARES 2
 
-// The pictures, decoded from the JPEGs at build time; the 2x drawings for dense screens.
+// The pictures, decoded from the JPEGs and compressed with zlib at build time (RCDATA, see
+// bake_images.py); the 2x and 3x drawings for dense screens.
 #define IDB_CONSTANT_VOLTAGE 101
 #define IDB_CONSTANT_VOLTAGE_2X 102
 #define IDB_CONSTANT_CURRENT 103
 #define IDB_CONSTANT_CURRENT_2X 104
+#define IDB_CONSTANT_VOLTAGE_3X 105
+#define IDB_CONSTANT_CURRENT_3X 106

@@ -1,22 +1,31 @@
 // SPDX-License-Identifier: MIT
 // Draws the calculator's circuit pictures, its icon and the installer's picture into the folder
-// given as the only argument. The results are committed in layout/images; rerun regenerate.sh
+// given as the only argument: the pictures as JPEGs at 1x, 2x and 3x and, with the icon, as SVGs
+// painted by the same functions. The results are committed in layout/images; rerun regenerate.sh
 // after changing anything here (the suite checks that the committed files are what it draws).
 
 #include "layout/layout.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+#include <QXmlStreamReader>
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -26,9 +35,10 @@ const QColor ground(254, 203, 153);
 // them.
 constexpr QSize pictureSize(layout::kPictureWidth, layout::kPictureHeight);
 constexpr QSize iconSize(layout::kIconWidth, layout::kIconHeight);
-// The icon as square pictures: the sizes of the Windows .ico (16 to 64 and 256), of the icon
+// The icon as square pictures: the sizes of the Windows .ico (16 to 96 and 256), of the icon
 // theme on Linux (16 to 512) and of the web page (192 and 512).
-constexpr std::array squareIconSides { 16, 20, 22, 24, 32, 40, 48, 64, 128, 192, 256, 512 };
+constexpr std::array squareIconSides { 16, 20, 22, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 192,
+    256, 512 };
 // The picture on the installer's welcome and finish pages, the size the installer shows it at.
 constexpr QSize wizardSize(164, 314);
 const QColor windowOrange(layout::kBackColour.r, layout::kBackColour.g, layout::kBackColour.b);
@@ -136,10 +146,8 @@ public:
         const QPointF baseline = topLeft - inkRect.topLeft();
         p.save();
         p.setPen(ink);
-        p.setFont(main);
-        p.drawText(baseline, letter);
-        p.setFont(small);
-        p.drawText(baseline + QPointF(metrics.horizontalAdvance(letter), 3), subscript);
+        drawString(baseline, main, letter);
+        drawString(baseline + QPointF(metrics.horizontalAdvance(letter), 3), small, subscript);
         p.restore();
     }
 
@@ -159,12 +167,25 @@ public:
             corner.ry() -= inkRect.height() / 2;
         p.save();
         p.setPen(ink);
-        p.setFont(font);
-        p.drawText(corner - inkRect.topLeft(), text);
+        drawString(corner - inkRect.topLeft(), font, text);
         p.restore();
     }
 
 private:
+    // Text as glyphs where the painter rasterises, and as outlines in an SVG, which cannot rely on
+    // its viewer having the face (a page's web fonts do not reach an SVG shown as an image).
+    void drawString(QPointF baseline, const QFont &font, const QString &string)
+    {
+        if (p.paintEngine()->type() == QPaintEngine::SVG) {
+            QPainterPath path;
+            path.addText(baseline, font, string);
+            p.fillPath(path, ink);
+        } else {
+            p.setFont(font);
+            p.drawText(baseline, string);
+        }
+    }
+
     QPainter &p;
 };
 
@@ -464,6 +485,210 @@ QImage render(QSize size, int scale, const std::function<void(QPainter &)> &draw
     return image;
 }
 
+// The numbers in an SVG attribute rounded to a hundredth of a pixel, without trailing zeros.
+QString roundNumbers(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("-?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?"));
+    QString out;
+    qsizetype from = 0;
+    for (auto match = number.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        out += text.mid(from, m.capturedStart() - from);
+        QString rounded = QString::number(m.captured().toDouble(), 'f', 2);
+        while (rounded.endsWith('0'))
+            rounded.chop(1);
+        if (rounded.endsWith('.'))
+            rounded.chop(1);
+        out += rounded == "-0" ? QStringLiteral("0") : rounded;
+        from = m.capturedEnd();
+    }
+    out += text.mid(from);
+    return out.simplified();
+}
+
+// The presentation attributes a shape can inherit, in the order they are written, each with the
+// value SVG gives it by default; one that has its default is left out.
+struct StyleAttribute
+{
+    const char *name;
+    const char *initial;
+};
+constexpr std::array<StyleAttribute, 11> styleAttributes { {
+    { "fill", "#000000" },
+    { "fill-opacity", "1" },
+    { "fill-rule", "nonzero" },
+    { "stroke", "none" },
+    { "stroke-opacity", "1" },
+    { "stroke-width", "1" },
+    { "stroke-linecap", "butt" },
+    { "stroke-linejoin", "miter" },
+    { "stroke-miterlimit", "4" },
+    { "stroke-dasharray", "none" },
+    { "stroke-dashoffset", "0" },
+} };
+
+// The shapes QSvgGenerator writes for what the drawings paint, with their geometry.
+const std::map<QString, QStringList> &shapeGeometry()
+{
+    static const std::map<QString, QStringList> shapes {
+        { "rect", { "x", "y", "width", "height" } },
+        { "circle", { "cx", "cy", "r" } },
+        { "ellipse", { "cx", "cy", "rx", "ry" } },
+        { "line", { "x1", "y1", "x2", "y2" } },
+        { "polyline", { "points" } },
+        { "polygon", { "points" } },
+        { "path", { "d" } },
+    };
+    return shapes;
+}
+
+using Style = std::map<QString, QString>;
+
+// The style attributes of a shape as written: only those that change what it shows.
+QString styleText(const QString &element, const Style &style)
+{
+    const bool filled = style.at("fill") != "none";
+    const bool stroked = style.at("stroke") != "none";
+    const bool hasFillRule = element == "path" || element == "polygon";
+    QString text;
+    for (const auto &[name, initial] : styleAttributes) {
+        const QString key = QString::fromLatin1(name);
+        const QString &value = style.at(key);
+        if (value == QLatin1String(initial))
+            continue;
+        if (key.startsWith("fill-") && (!filled || (key == "fill-rule" && !hasFillRule)))
+            continue;
+        if (key.startsWith("stroke-") && !stroked)
+            continue;
+        text += QStringLiteral(" %1=\"%2\"").arg(key, value);
+    }
+    return text;
+}
+
+// The SVG that QSvgGenerator writes, brought to a small form that stays the same across Qt's
+// versions: its shapes alone, each with the style it inherits from its groups written out (the
+// shapes of one style in one group), numbers to a hundredth of a pixel, and the size in pixels
+// rather than millimetres. What else the generator writes (a title, a description, each group's
+// font) says nothing about the picture. Anything it does not know (a text element, a gradient, a
+// transformation) makes it return an empty array rather than lose part of the picture.
+QByteArray compactSvg(const QByteArray &generated, QSize size)
+{
+    Style initial;
+    for (const auto &[name, value] : styleAttributes)
+        initial[QString::fromLatin1(name)] = QString::fromLatin1(value);
+    std::vector<Style> inherited { initial };
+    struct Shape
+    {
+        QString element, geometry, style;
+    };
+    std::vector<Shape> shapes;
+    QXmlStreamReader reader(generated);
+    const auto fail = [&](const QString &why) {
+        std::fprintf(stderr, "draw_images: the SVG has %s\n", qPrintable(why));
+        return QByteArray();
+    };
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            inherited.pop_back();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QString element = reader.name().toString();
+        if (element == "title" || element == "desc") {
+            reader.skipCurrentElement();
+            continue;
+        }
+        if (element == "defs") {
+            if (reader.readNextStartElement())
+                return fail(QStringLiteral("definitions (%1)").arg(reader.name()));
+            continue;
+        }
+        Style style = inherited.back();
+        QStringList geometry;
+        const auto shape = shapeGeometry().find(element);
+        for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+            const QString name = attribute.name().toString();
+            const QString value = attribute.value().toString();
+            if (element == "svg")
+                continue;
+            if (name == "fill" || name == "stroke")
+                style[name] = value;
+            else if (style.contains(name))
+                style[name] = roundNumbers(value);
+            else if (element == "g" && name.startsWith("font-"))
+                continue;
+            else if (name == "transform" && value == "matrix(1,0,0,1,0,0)")
+                continue;
+            else if (name == "vector-effect" && value == "none")
+                continue;
+            else if (shape != shapeGeometry().end() && shape->second.contains(name))
+                geometry += QStringLiteral("%1=\"%2\"").arg(name, roundNumbers(value));
+            else
+                return fail(QStringLiteral("%1=\"%2\" on %3").arg(name, value, element));
+        }
+        if (shape != shapeGeometry().end())
+            shapes.push_back({ element, geometry.join(' '), styleText(element, style) });
+        else if (element != "svg" && element != "g")
+            return fail(QStringLiteral("an element %1").arg(element));
+        inherited.push_back(style);
+    }
+    if (reader.hasError())
+        return fail(reader.errorString());
+
+    QString out = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+                                 "height=\"%2\" viewBox=\"0 0 %1 %2\">\n")
+                      .arg(size.width())
+                      .arg(size.height());
+    for (std::size_t i = 0; i < shapes.size();) {
+        std::size_t end = i + 1;
+        while (end < shapes.size() && shapes[end].style == shapes[i].style)
+            ++end;
+        if (end - i == 1) {
+            out += QStringLiteral("<%1 %2%3/>\n")
+                       .arg(shapes[i].element, shapes[i].geometry, shapes[i].style);
+        } else {
+            out += QStringLiteral("<g%1>\n").arg(shapes[i].style);
+            for (; i < end; ++i)
+                out += QStringLiteral("<%1 %2/>\n").arg(shapes[i].element, shapes[i].geometry);
+            out += QStringLiteral("</g>\n");
+        }
+        i = end;
+    }
+    out += QStringLiteral("</svg>\n");
+    return out.toUtf8();
+}
+
+// A drawing as a vector picture, in the same units as its 1x image, on its ground where it has
+// one.
+QByteArray renderSvg(QSize size, const std::function<void(QPainter &)> &draw, bool onGround)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    QPainter painter(&generator);
+    if (onGround)
+        painter.fillRect(QRect(QPoint(0, 0), size), ground);
+    draw(painter);
+    painter.end();
+    return compactSvg(buffer.data(), size);
+}
+
+bool saveSvg(const QByteArray &svg, const QString &path)
+{
+    QFile file(path);
+    if (!svg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size()
+        && file.flush())
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
 bool save(const QImage &image, const QString &path, const char *format, int quality = -1)
 {
     if (image.save(path, format, quality))
@@ -496,6 +721,14 @@ int main(int argc, char *argv[])
         ok &= save(render(pictureSize, scale, drawConstantCurrent),
             dir.filePath("constant_current" + suffix + ".jpg"), "JPG", jpegQuality);
     }
+
+    // The pictures and the icon as vector drawings, for screens of any density; the icon there is
+    // its drawing at 1x and larger, which hints nothing.
+    ok &= saveSvg(
+        renderSvg(pictureSize, drawConstantVoltage, true), dir.filePath("constant_voltage.svg"));
+    ok &= saveSvg(
+        renderSvg(pictureSize, drawConstantCurrent, true), dir.filePath("constant_current.svg"));
+    ok &= saveSvg(renderSvg(iconSize, drawIcon, false), dir.filePath("icon.svg"));
 
     // The window's icon at 1x and 2x; RGB888 keeps the PNG free of an alpha channel.
     for (const int scale : { 1, 2 }) {

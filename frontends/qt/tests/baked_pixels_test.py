@@ -15,8 +15,10 @@ from PIL import Image
 FILES = [
     "constant_voltage.jpg",
     "constant_voltage@2x.jpg",
+    "constant_voltage@3x.jpg",
     "constant_current.jpg",
     "constant_current@2x.jpg",
+    "constant_current@3x.jpg",
     "icon.png",
     "icon@2x.png",
 ]

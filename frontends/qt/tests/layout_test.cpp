@@ -14,7 +14,9 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +34,21 @@ QRect pixels(int x, int y, int width, int height)
 }
 
 bool isPicture(const QLabel *label) { return !label->pixmap().isNull(); }
+
+// The mean of the red, green and blue differences of two images of the same size, 0 to 255.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            total += std::abs(qRed(lineA[x]) - qRed(lineB[x]))
+                + std::abs(qGreen(lineA[x]) - qGreen(lineB[x]))
+                + std::abs(qBlue(lineA[x]) - qBlue(lineB[x]));
+    }
+    return total / 3 / (double(a.width()) * a.height());
+}
 
 } // namespace
 
@@ -215,30 +232,73 @@ private slots:
         QVERIFY(m_window->isVisible());
     }
 
-    // Run at QT_SCALE_FACTOR 1, 1.5 and 2: the window scales evenly, and the pictures and the
-    // icon come from the images drawn for dense screens, not from the 1x files blown up.
+    // Run at QT_SCALE_FACTOR 1 to 3: the window scales evenly, and the pictures and the icon come
+    // from the images drawn for dense screens, not from smaller ones blown up. At 1, 2 and 3 a
+    // picture is its drawing for that density, pixel for pixel; between, it is about as close to
+    // the vector drawing rasterised at its size as the drawing of the next density up, brought
+    // down, is, and closer than the drawing of the density below, blown up. Measured at 1.25 to
+    // 2.5, in the mean of 255: 1.50 to 1.75 for the constant-voltage picture and 1.04 to 1.20 for
+    // the other; the smaller drawing blown up differs by 2.30 to 5.81 and 1.55 to 3.71.
     void scalesEvenly()
     {
         const qreal dpr = qApp->devicePixelRatio();
         QCOMPARE(m_window->devicePixelRatio(), dpr);
         const QImage shot = m_window->grab().toImage();
         QCOMPARE(shot.size(), (QSizeF(473, 277) * dpr).toSize());
-        for (const auto &[name, file] : { std::pair { "Image1", "constant_voltage" },
-                 std::pair { "Image2", "constant_current" } }) {
+        struct Picture
+        {
+            const char *name, *file;
+            double largestMean;
+        };
+        for (const auto &[name, file, largestMean] :
+            { Picture { "Image1", "constant_voltage", 2.0 },
+                Picture { "Image2", "constant_current", 1.35 } }) {
             const QLabel *label = get<QLabel>(name);
             const QPixmap pixmap = label->pixmap();
             QCOMPARE(pixmap.devicePixelRatio(), dpr);
             QCOMPARE(pixmap.size(), (QSizeF(152, 114) * dpr).toSize());
-            QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(152, 114));
-            if (dpr == 1.0 || dpr == 2.0) {
+            // Where the scale leaves a fraction of a device pixel, the pixmap takes the nearest.
+            const QSizeF logical = pixmap.deviceIndependentSize();
+            QVERIFY(qAbs(logical.width() - 152) * dpr < 1);
+            QVERIFY(qAbs(logical.height() - 114) * dpr < 1);
+            const QRect at((QPointF(label->pos()) * dpr).toPoint(), pixmap.size());
+            const QImage shown = shot.copy(at).convertToFormat(QImage::Format_RGB32);
+            const QString stem =
+                u"%1/%2"_s.arg(QLatin1StringView(LAYOUT_IMAGES_DIR), QLatin1StringView(file));
+            if (dpr == 1.0 || dpr == 2.0 || dpr == 3.0) {
                 // Shown pixel for pixel from the drawing made for this density.
-                const QString suffix = dpr == 2.0 ? u"@2x"_s : QString();
-                const QImage drawn(u"%1/%2%3.jpg"_s.arg(
-                    QLatin1StringView(LAYOUT_IMAGES_DIR), QLatin1StringView(file), suffix));
+                const QString suffix = dpr == 1.0 ? QString() : u"@%1x"_s.arg(int(dpr));
+                const QImage drawn(stem + suffix + u".jpg"_s);
                 QVERIFY(!drawn.isNull());
-                const QRect at((QPointF(label->pos()) * dpr).toPoint(), drawn.size());
-                QCOMPARE(shot.copy(at).convertToFormat(QImage::Format_RGB32),
-                    drawn.convertToFormat(QImage::Format_RGB32));
+                QCOMPARE(shown, drawn.convertToFormat(QImage::Format_RGB32));
+            } else {
+                QSvgRenderer vector(stem + u".svg"_s);
+                QVERIFY(vector.isValid());
+                QImage drawn(shown.size(), QImage::Format_RGB32);
+                drawn.fill(Qt::white);
+                QPainter painter(&drawn);
+                vector.render(&painter);
+                painter.end();
+                const double difference = meanDifference(shown, drawn);
+                // The drawing of the density below, blown up to the same size: what a blurred
+                // picture would be.
+                const int below = int(dpr);
+                const QImage smaller(
+                    stem + (below == 1 ? QString() : u"@%1x"_s.arg(below)) + u".jpg"_s);
+                QVERIFY(!smaller.isNull());
+                const double blownUp = meanDifference(
+                    smaller.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32),
+                    drawn);
+                qInfo("%s at %.2f: a mean of %.2f from the vector drawing, %.2f for the %dx "
+                      "drawing blown up",
+                    name, dpr, difference, blownUp, below);
+                QVERIFY2(difference <= largestMean && difference < blownUp,
+                    qPrintable(u"%1 differs from the vector drawing by %2 in the mean, the %3x "
+                               u"drawing blown up by %4"_s.arg(QLatin1StringView(name))
+                                   .arg(difference)
+                                   .arg(below)
+                                   .arg(blownUp)));
             }
         }
         const QList<QSize> iconSizes = m_window->windowIcon().availableSizes();
@@ -262,8 +322,10 @@ private slots:
 
     void accessibleNames()
     {
+        // The table's names; the hidden flags, which no client reaches, carry their own.
         for (const layout::Control &c : layout::kControls)
-            QCOMPARE(get(c.name)->accessibleName(), qstr(c.accessibleName));
+            QCOMPARE(get(c.name)->accessibleName(),
+                qstr(c.kind == layout::Kind::FlagLabel ? c.name : c.accessibleName));
         QCOMPARE(get("txtR1C")->accessibleName(), u"Konstanter Strom: Widerstand R1 in Ohm"_s);
 
         // The hidden flags are no part of what assistive technology sees.

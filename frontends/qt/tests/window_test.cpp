@@ -9,9 +9,10 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,7 @@ class WindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Frm317> m_window;
+    std::unique_ptr<qt::Frm317> m_window;
     QLineEdit *field(const QString &name) { return m_window->findChild<QLineEdit *>(name); }
     QString text(const QString &name) { return field(name)->text(); }
     // Types into a field the way a user does: a real key event per character.
@@ -37,10 +38,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { setUpApplication(); }
+    void initTestCase() { qt::setUpApplication(); }
     void init()
     {
-        m_window = std::make_unique<Frm317>();
+        m_window = std::make_unique<qt::Frm317>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -48,9 +49,9 @@ private slots:
 
     void fieldsAndFlagsAreSetUp()
     {
-        const auto fields = m_window->findChildren<FieldEdit *>();
+        const auto fields = m_window->findChildren<qt::FieldEdit *>();
         QCOMPARE(fields.size(), 13);
-        for (const FieldEdit *f : fields) {
+        for (const qt::FieldEdit *f : fields) {
             const bool result = f->objectName() == u"txtPV"_s || f->objectName() == u"txtPvC"_s;
             QCOMPARE(f->isReadOnly(), result);
             QCOMPARE(f->focusPolicy(), Qt::StrongFocus);
@@ -59,9 +60,9 @@ private slots:
             QCOMPARE(
                 static_cast<const QWidget *>(f)->inputMethodQuery(Qt::ImEnabled).toBool(), false);
         }
-        const auto flags = m_window->findChildren<FlagLabel *>();
+        const auto flags = m_window->findChildren<qt::FlagLabel *>();
         QCOMPARE(flags.size(), 4);
-        for (const FlagLabel *flag : flags) {
+        for (const qt::FlagLabel *flag : flags) {
             QCOMPARE(flag->text(), u"0"_s);
             QVERIFY(!flag->isVisible());
         }
@@ -130,24 +131,17 @@ private slots:
         type(u"txtVin"_s, u"10"_s);
         type(u"txtILmax"_s, u"2"_s);
         type(u"txtR2"_s, u"48"_s);
-        // Everything painted, in window coordinates.
+        // The names of the widgets painted.
         struct Painted : QObject
         {
-            QWidget *window = nullptr;
             QSet<QString> names;
-            QRegion region;
             bool eventFilter(QObject *watched, QEvent *event) override
             {
-                if (event->type() == QEvent::Paint) {
-                    auto *widget = static_cast<QWidget *>(watched);
-                    names << widget->objectName();
-                    region += static_cast<QPaintEvent *>(event)->region().translated(
-                        widget == window ? QPoint() : widget->pos());
-                }
+                if (event->type() == QEvent::Paint)
+                    names << watched->objectName();
                 return false;
             }
         } painted;
-        painted.window = m_window.get();
         QCoreApplication::processEvents();
         m_window->installEventFilter(&painted);
         for (QWidget *child : m_window->findChildren<QWidget *>())
@@ -155,15 +149,29 @@ private slots:
 
         type(u"txtR2"_s, u"0"_s); // changes R2, Vout and PV; every other text stays
         QCoreApplication::processEvents();
-        QRegion changed;
-        for (const QString &name : { u"txtR2"_s, u"txtVout"_s, u"txtPV"_s }) {
-            QVERIFY2(painted.names.contains(name), qPrintable(name));
-            changed += field(name)->geometry();
-        }
-        // Only those fields' boxes: the labels and window background beneath them at most.
-        QVERIFY2(painted.region.subtracted(changed).isEmpty(),
-            qPrintable(u"painted outside the changed fields: %1"_s.arg(
+        // Those fields alone: neither the window's background beneath them nor the "=" labels
+        // that reach under their edges.
+        const QSet<QString> changedFields { u"txtR2"_s, u"txtVout"_s, u"txtPV"_s };
+        QVERIFY2(painted.names == changedFields,
+            qPrintable(u"painted: %1"_s.arg(
                 QStringList(painted.names.begin(), painted.names.end()).join(u' '))));
+    }
+
+    // The parts that keystrokes repaint add up to the window that a repaint of all of it draws:
+    // nothing that is left unpainted keeps stale pixels.
+    void repaintsLeaveTheWholeWindowsPixels()
+    {
+        type(u"txtVin"_s, u"12"_s);
+        type(u"txtR2"_s, u"480"_s);
+        type(u"txtVrefC"_s, u"3"_s);
+        // The focus on a button, whose look does not blink as a caret does.
+        m_window->findChild<QPushButton *>(u"btC"_s)->setFocus();
+        QCoreApplication::processEvents();
+        QWindow *handle = m_window->windowHandle();
+        const QImage shown = handle->screen()->grabWindow(handle->winId()).toImage();
+        const QImage whole = m_window->grab().toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+            whole.convertToFormat(QImage::Format_RGB32));
     }
 };
 

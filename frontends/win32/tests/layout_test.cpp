@@ -5,6 +5,7 @@
 // refuses to stay maximised. What a user sees the window do is the behaviour table's
 // (contract_test.cpp).
 
+#include "frontends/win32/pictures.h"
 #include "frontends/win32/resources.h"
 #include "frontends/win32/tests/driver.h"
 #include "frontends/win32/text.h"
@@ -89,11 +90,11 @@ std::vector<std::uint32_t> drawn(HWND control, int &width, int &height)
     return out;
 }
 
-// The pixels of an embedded bitmap, top-down 0xRRGGBB.
+// The pixels of an embedded picture, top-down 0xRRGGBB.
 std::vector<std::uint32_t> embedded(int id, int &width, int &height)
 {
-    const auto bitmap = static_cast<HBITMAP>(LoadImageW(
-        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    const win32::Bitmap picture = win32::loadPicture(GetModuleHandleW(nullptr), id);
+    const HBITMAP bitmap = picture.get();
     BITMAP about {};
     GetObjectW(bitmap, sizeof about, &about);
     width = about.bmWidth;
@@ -104,7 +105,6 @@ std::vector<std::uint32_t> embedded(int id, int &width, int &height)
     const HDC dc = CreateCompatibleDC(nullptr);
     GetDIBits(dc, bitmap, 0, UINT(height), out.data(), &info, DIB_RGB_COLORS);
     DeleteDC(dc);
-    DeleteObject(bitmap);
     for (std::uint32_t &p : out)
         p &= 0xffffff;
     return out;
@@ -311,7 +311,7 @@ TEST_F(Layout, iconsFollowTheDensity)
     // picture of that size as drawn, not another one scaled; back at 96 dpi the window keeps
     // icons of 96 dpi.
     int current = 96;
-    for (const int dpi : { 96, 120, 144, 192, 96 }) {
+    for (const int dpi : { 96, 120, 144, 168, 192, 240, 288, 96 }) {
         if (dpi != current)
             changeDpi(dpi);
         current = dpi;
@@ -337,19 +337,47 @@ TEST_F(Layout, iconsFollowTheDensity)
 
 TEST_F(Layout, picturesShowTheEmbeddedPixelsAtTheirNaturalSize)
 {
-    for (const int dpi : { 96, 192 }) {
+    struct Density
+    {
+        int dpi, voltage, current;
+    };
+    for (const auto &[dpi, voltage, current] :
+        { Density { 96, IDB_CONSTANT_VOLTAGE, IDB_CONSTANT_CURRENT },
+            Density { 192, IDB_CONSTANT_VOLTAGE_2X, IDB_CONSTANT_CURRENT_2X },
+            Density { 288, IDB_CONSTANT_VOLTAGE_3X, IDB_CONSTANT_CURRENT_3X } }) {
         if (dpi != 96)
             changeDpi(dpi);
-        const bool dense = dpi > 96;
         for (const auto &[name, id] :
-            { std::pair { "Image1", dense ? IDB_CONSTANT_VOLTAGE_2X : IDB_CONSTANT_VOLTAGE },
-                std::pair { "Image2", dense ? IDB_CONSTANT_CURRENT_2X : IDB_CONSTANT_CURRENT } }) {
+            { std::pair { "Image1", voltage }, std::pair { "Image2", current } }) {
             int width = 0, height = 0, wantWidth = 0, wantHeight = 0;
             const auto shown = drawn(control(name), width, height);
             const auto want = embedded(id, wantWidth, wantHeight);
             EXPECT_EQ(width, wantWidth) << name << " at " << dpi;
             EXPECT_EQ(height, wantHeight) << name << " at " << dpi;
             EXPECT_TRUE(shown == want) << name << " at " << dpi << " differs from its bitmap";
+        }
+    }
+}
+
+// At every density of Windows' scale settings from 100 % to 300 %, each picture is drawn from the
+// smallest of its bitmaps that is at least as large as its box, brought down to the box where it
+// is larger: a picture blown up would blur.
+TEST(Pictures, areNeverBlownUp)
+{
+    for (const int dpi : { 96, 120, 144, 168, 192, 240, 288 }) {
+        const win32::Pictures pictures = win32::loadPictures(GetModuleHandleW(nullptr), UINT(dpi));
+        ASSERT_TRUE(pictures.complete()) << dpi << " dpi";
+        for (const auto &[name, picture] :
+            { std::pair { "Image1", layout::Picture::ConstantVoltage },
+                std::pair { "Image2", layout::Picture::ConstantCurrent } }) {
+            const RECT box = expectedBox(*layout::find(name), dpi);
+            BITMAP bitmap {};
+            ASSERT_TRUE(GetObjectW(pictures.of(picture), sizeof bitmap, &bitmap));
+            EXPECT_GE(bitmap.bmWidth, box.right - box.left) << name << " at " << dpi << " dpi";
+            EXPECT_GE(bitmap.bmHeight, box.bottom - box.top) << name << " at " << dpi << " dpi";
+            // The drawing of the next density down, a picture's width narrower, would be too small.
+            EXPECT_LT(bitmap.bmWidth - layout::kPictureWidth, box.right - box.left)
+                << name << " at " << dpi << " dpi";
         }
     }
 }

@@ -155,10 +155,11 @@ TEST(Start, theWindowAppearsAndClosingItEndsTheProgram)
     EXPECT_EQ(launch.exitCode(), 0u);
 }
 
-// Copies a program file with the type of its bitmap resources changed to another, so that the
+// Copies a program file with the type of its picture resources changed to another, so that the
 // copy finds none of its pictures. The types are the resource directory's first level, sorted by
-// number: RT_BITMAP (2) becomes RT_CURSOR (1), which the file has none of, and the order holds.
-bool copyWithoutBitmaps(const std::wstring &from, const std::wstring &to)
+// number: RT_RCDATA (10) becomes RT_MESSAGETABLE (11), which the file has none of, and the order
+// holds.
+bool copyWithoutPictures(const std::wstring &from, const std::wstring &to)
 {
     std::ifstream in(std::filesystem::path(from), std::ios::binary);
     std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
@@ -193,9 +194,9 @@ bool copyWithoutBitmaps(const std::wstring &from, const std::wstring &to)
             IMAGE_RESOURCE_DIRECTORY_ENTRY entry {};
             if (!read(at, entry))
                 return false;
-            if (entry.Name != reinterpret_cast<ULONG_PTR>(RT_BITMAP))
+            if (entry.Name != reinterpret_cast<ULONG_PTR>(RT_RCDATA))
                 continue;
-            entry.Name = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(RT_CURSOR));
+            entry.Name = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(RT_MESSAGETABLE));
             std::memcpy(bytes.data() + at, &entry, sizeof entry);
             std::ofstream out(std::filesystem::path(to), std::ios::binary | std::ios::trunc);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -208,7 +209,7 @@ bool copyWithoutBitmaps(const std::wstring &from, const std::wstring &to)
 TEST(Start, withoutItsPicturesTheProgramSaysSoAndEnds)
 {
     const std::wstring copy = L"regler317_without_pictures.exe";
-    ASSERT_TRUE(copyWithoutBitmaps(program(), copy));
+    ASSERT_TRUE(copyWithoutPictures(program(), copy));
 
     const Launch launch(copy);
     ASSERT_TRUE(launch.started());

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Reads the resources back from the built program file and checks its version record, icon and
-manifest.
+"""Reads the resources back from the built program file and checks its version record, icon,
+pictures and manifest.
 
 usage: check_version_res.py PROGRAM IMAGES_DIR VERSION KEY=VALUE...
 
@@ -9,16 +9,19 @@ VERSION is the dotted four-part number the fixed part must carry; each KEY=VALUE
 German string table must hold, and it must hold no others. IMAGES_DIR holds the drawn icons
 (icon.png, icon@2x.png, icon_16.png ...): the program's first icon must be the drawn icon of
 70 x 72 first, its 2x drawing and then the squares of the standard sizes, its second the squares
-alone, each picture the PNG file itself.
+alone, each picture the PNG file itself. It also holds the drawn circuit pictures
+(constant_*.jpg), which the program must hold as their pixels.
 """
 
 import pathlib
 import struct
 import sys
+import zlib
 
 import window_table
+from PIL import Image
 
-RT_BITMAP = 2
+RT_RCDATA = 10
 RT_ICON = 3
 RT_GROUP_ICON = 14
 RT_VERSION = 16
@@ -29,9 +32,9 @@ VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
 VOS_NT_WINDOWS32 = 0x00040004
 VOS__WINDOWS32 = 0x00000004
 VFT_APP = 1
-# The sizes Windows asks for at 100 to 200 % (small and large icons, lists, the task bar) and the
+# The sizes Windows asks for at 100 to 300 % (small and large icons, lists, the task bar) and the
 # 256 pixels of Explorer's large views.
-ICON_SIDES = [16, 20, 24, 32, 40, 48, 64, 256]
+ICON_SIDES = [16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 256]
 SQUARES = [f"icon_{side}.png" for side in ICON_SIDES]
 # The icon as drawn (70 x 72 and its 2x drawing), which Explorer and the window show.
 DRAWN = ["icon.png", "icon@2x.png"]
@@ -262,6 +265,28 @@ def check_icon(resources, images_dir, wanted, holder="the program"):
     return groups
 
 
+def check_pictures(resources, images_dir):
+    """The circuit pictures: each drawing at 1x, 2x and 3x once, as PIL decodes its JPEG: its
+    width and height, then its pixels compressed."""
+    drawn = {}
+    for path in sorted(images_dir.glob("constant_*.jpg")):
+        with Image.open(path) as image:
+            rgb = image.convert("RGB")
+            drawn[struct.pack("<II", *rgb.size) + rgb.tobytes()] = path.name
+    found = []
+    for key in sorted(key for key in resources if key[0] == RT_RCDATA):
+        data = resources[key]
+        try:
+            pixels = data[:8] + zlib.decompress(data[8:])
+        except zlib.error as error:
+            check(False, f"picture {key[1]} holds no zlib stream after its size: {error}")
+            continue
+        found.append(drawn.get(pixels, f"picture {key[1]}, not drawn"))
+    check(
+        sorted(found) == sorted(drawn.values()), f"pictures {found}, not {sorted(drawn.values())}"
+    )
+
+
 def check_manifest(resources):
     manifests = [key for key in resources if key[0] == RT_MANIFEST]
     if not check(
@@ -285,16 +310,18 @@ def main():
     # What Explorer shows of the program file and what the window gets: the window's own icon.
     first = groups[0][1][0][:2] if groups and groups[0][1] else None
     check(first == window_table.ICON, f"the program's first picture is {first}, not {ICON_TEXT}")
+    check_pictures(resources, pathlib.Path(images_dir))
     check_manifest(resources)
     kinds = sorted({key[0] for key in resources})
-    want = sorted([RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST])
+    want = sorted([RT_RCDATA, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST])
     check(kinds == want, f"resource types {kinds}, expected {want}")
 
     for failure in failures:
         print(f"FAIL: {failure}")
     if failures:
         return 1
-    print(f"{program}: version {version}, {len(strings)} strings, icon, manifest: all as expected")
+    what = f"version {version}, {len(strings)} strings, icon, pictures, manifest"
+    print(f"{program}: {what}: all as expected")
     return 0
 
 
