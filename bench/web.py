@@ -20,12 +20,18 @@ microseconds rather than tenths of milliseconds.
            written the fields; the floor has only its text), and from the edit's beforeinput (the
            browser's own work between the key's two events left out). Keys that the filter
            passes, so that both pages take the same keys.
+  disk     the one-file page (ONEFILE, bake/onefile.py) and the floor both opened from disk
+           (file://), interleaved in each round as for paint: first contentful paint, the
+           ratio per round, when the calculators were attached, and the one file's size. Pages
+           from disk cannot be isolated, so performance.now() counts in tenths of milliseconds.
   typing   a long typing run on the page alone: digits and Backspace into every input field, a
            clear button clicked between, with the page's JS heap (after a garbage collection)
            and the module's memory at its start and end.
 
 usage: bench/web.py SITE paint [-n ROUNDS] [--repeat] | size | keys [-n KEYS] | typing [-n KEYS]
-       (SITE: the built page, build/web/frontends/web/site)
+                    | disk ONEFILE [-n ROUNDS]
+       (SITE: the built page, build/web/frontends/web/site; ONEFILE: the one-file page,
+       build/web/frontends/web/regler317-1.00.html)
 """
 
 import argparse
@@ -42,7 +48,7 @@ import threading
 HERE = os.path.dirname(os.path.abspath(__file__))
 for folder in ("frontends/web/tests", "frontends/web", "tools/testing"):
     sys.path.insert(0, os.path.join(HERE, "..", folder))
-from browser import Browser  # noqa: E402
+from browser import Browser, Opened  # noqa: E402
 import serve  # noqa: E402
 import window_table  # noqa: E402
 
@@ -246,6 +252,66 @@ def paint(site, rounds, repeat):
     )
 
 
+def disk(site, onefile, rounds):
+    root = tempfile.mkdtemp(prefix="regler317-bench-")
+    try:
+        shutil.copy(onefile, root)
+        write_floor(site, os.path.join(root, "floor"))
+        urls = {
+            "floor": Opened(os.path.join(root, "floor", "index.html")).url,
+            "page": Opened(os.path.join(root, os.path.basename(onefile))).url,
+        }
+        fcp = {"floor": [], "page": []}
+        attached = []
+        with browser() as b:
+
+            def load_from_disk(name):
+                b.open(urls[name])
+                if name == "page":
+                    b.wait_until_attached()
+                b.wait(
+                    lambda: b.script(
+                        "return performance.getEntriesByName('first-contentful-paint').length"
+                    ),
+                    f"{urls[name]} never painted",
+                )
+                fcp[name].append(
+                    b.script(
+                        "return performance.getEntriesByName('first-contentful-paint')[0]"
+                        ".startTime"
+                    )
+                )
+                if name == "page":
+                    attached.append(b.script("return bench.attached"))
+
+            load_from_disk("page")  # once unrecorded, to warm the browser up
+            fcp["page"].clear()
+            attached.clear()
+            for r in range(rounds):
+                for name in ["floor", "page"] if r % 2 == 0 else ["page", "floor"]:
+                    load_from_disk(name)
+        with open(onefile, "rb") as file:
+            content = file.read()
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    ratios = [p / f for p, f in zip(fcp["page"], fcp["floor"])]
+    print(f"first contentful paint, {rounds} rounds, the one-file page and the floor from disk:")
+    print("| what | median ms | min ms | max ms |")
+    print("|---|---:|---:|---:|")
+    rows = [("floor first contentful paint", fcp["floor"])]
+    rows += [("one-file page first contentful paint", fcp["page"])]
+    rows += [("one-file page calculators attached", attached)]
+    for name, values in rows:
+        m = statistics.median(values)
+        print(f"| {name} | {m:.1f} | {min(values):.1f} | {max(values):.1f} |")
+    print(
+        f"one-file page / floor per round: median {statistics.median(ratios):.2f}"
+        f" ({min(ratios):.2f} to {max(ratios):.2f})"
+    )
+    packed = len(gzip.compress(content, 9, mtime=0))
+    print(f"the one-file page: {len(content)} bytes, gzip -9 {packed} bytes")
+
+
 def size(site):
     def gzipped(path):
         with open(path, "rb") as file:
@@ -373,6 +439,9 @@ def main():
     paint_args.add_argument("-n", type=int, default=41, dest="count")
     paint_args.add_argument("--repeat", action="store_true")
     sub.add_parser("size")
+    disk_args = sub.add_parser("disk")
+    disk_args.add_argument("onefile")
+    disk_args.add_argument("-n", type=int, default=41, dest="count")
     sub.add_parser("keys").add_argument("-n", type=int, default=4000, dest="count")
     sub.add_parser("typing").add_argument("-n", type=int, default=30000, dest="count")
     args = parser.parse_args()
@@ -380,6 +449,8 @@ def main():
         size(args.site)
     elif args.benchmark == "paint":
         paint(args.site, args.count, args.repeat)
+    elif args.benchmark == "disk":
+        disk(args.site, args.onefile, args.count)
     else:
         {"keys": keys, "typing": typing}[args.benchmark](args.site, args.count)
 

@@ -6,7 +6,8 @@
 #   regler317-<version>-win64-setup.exe       the Windows installer
 #   regler317-<version>-win64-portable.zip    the Windows program alone, with its licence
 #   regler317-<version>-web.zip               the web page's files, with its licence
-#   SHA256SUMS                                the checksums of the four
+#   regler317-<version>.html                  the web page in one file, to open from disk
+#   SHA256SUMS                                the checksums of the five
 #
 # The sources are the last commit's (git archive), built in build/release-tree; every date in
 # the files is the last commit's (SOURCE_DATE_EPOCH), so that a second run gives the same files.
@@ -45,18 +46,18 @@ echo "== Windows: the installer and the portable zip =="
 (cd "$src" && cmake --build --preset windows-release)
 (cd "$src/build/windows-release" && cpack -G "NSIS;ZIP" -B "$work/windows")
 
-echo "== Web: the page's zip =="
+echo "== Web: the page's zip and the one-file page =="
 (cd "$src" && cmake --preset web -DBUILD_TESTING=OFF >/dev/null)
-(cd "$src" && cmake --build --preset web --target page_zip)
+(cd "$src" && cmake --build --preset web --target page_zip page_onefile)
 
 rm -rf "$out"
 mkdir -p "$out"
 cp "$work"/deb/*.deb "$work"/windows/*.exe "$work"/windows/*.zip "$out/"
-cp "$src"/build/web/frontends/web/*-web.zip "$out/"
+cp "$src"/build/web/frontends/web/*-web.zip "$src"/build/web/frontends/web/*.html "$out/"
 (
   cd "$out"
-  sha256sum -- *.deb *.exe *.zip >SHA256SUMS
+  sha256sum -- *.deb *.exe *.zip *.html >SHA256SUMS
   sha256sum --quiet -c SHA256SUMS
 )
 echo "== $out =="
-(cd "$out" && ls -l -- *.deb *.exe *.zip SHA256SUMS)
+(cd "$out" && ls -l -- *.deb *.exe *.zip *.html SHA256SUMS)

@@ -35,6 +35,13 @@ export default [
     },
   },
   {
+    // The note's switch: a classic script, which browsers load from disk too.
+    files: ["frontends/web/page/disk.js"],
+    languageOptions: {
+      sourceType: "script",
+    },
+  },
+  {
     // The service worker: a classic script in the worker's scope.
     files: ["frontends/web/page/worker.js"],
     languageOptions: {

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The release command on a fresh clone of the last commit, twice: the files it writes carry the
 # version and the architecture in their names, SHA256SUMS matches them, the zip holds the program
-# and its licence, and the second run gives the same files byte for byte.
+# and its licence, the one-file page is a page that loads nothing, and the second run gives the
+# same files byte for byte.
 # usage: release_test.sh SOURCE_DIR SCRATCH_DIR VERSION
 set -euo pipefail
 source_dir=$1 scratch=$2 version=$3
@@ -31,6 +32,7 @@ expected="SHA256SUMS
 regler317-$version-web.zip
 regler317-$version-win64-portable.zip
 regler317-$version-win64-setup.exe
+regler317-$version.html
 regler317_${version}_$arch.deb"
 files=$(cd "$dist" && LC_ALL=C ls)
 [ "$files" = "$expected" ] || fail "dist holds:
@@ -38,7 +40,7 @@ $files
 expected:
 $expected"
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
-[ "$(wc -l <"$dist/SHA256SUMS")" -eq 4 ] || fail "SHA256SUMS does not name four files"
+[ "$(wc -l <"$dist/SHA256SUMS")" -eq 5 ] || fail "SHA256SUMS does not name five files"
 
 [ "$(dpkg-deb --field "$dist/regler317_${version}_$arch.deb" Version)" = "$version" ] ||
   fail "the .deb's version is not $version"
@@ -49,6 +51,9 @@ web_files=$(unzip -Z1 "$dist/regler317-$version-web.zip")
 for file in index.html regler317.wasm offline.js LICENSE.txt fonts/LICENCE.txt; do
   grep -qx "regler317-$version-web/$file" <<<"$web_files" || fail "the web zip lacks $file"
 done
+onefile=$dist/regler317-$version.html
+grep -q 'data-file="regler317.wasm"' "$onefile" || fail "the one-file page holds no module"
+! grep -Eq '(src|href)="[^d"]' "$onefile" || fail "the one-file page names other files"
 head -c 2 "$dist/regler317-$version-win64-setup.exe" | grep -q MZ || fail "the installer is no program"
 
 for file in $expected; do

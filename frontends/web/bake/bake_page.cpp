@@ -5,8 +5,9 @@
 // into a file for the font subsetting. Runs on the build machine, compiled by its own compiler.
 //
 // usage: bake_page templates=DIR site=DIR style=FILE texts=FILE display_name=TEXT
-//                  description=TEXT densities=1|2 icons=16|32 bold=FILE regular=FILE
-// The display name and the description are the program's (cmake/ProgramInfo.cmake).
+//                  description=TEXT densities=1|2 icons=16|32 bold=FILE regular=FILE onefile=NAME
+// The display name and the description are the program's (cmake/ProgramInfo.cmake); onefile names
+// the release's one-file page, which the page's note names where its scripts cannot run.
 // The densities are those of the pictures in the site's images/ folder, the icons the sizes of the
 // table's square icons there (images/icon_<size>.png). The style sheet names the faces by the
 // files bold and regular; the font subsetting (subset_fonts.py) puts the faces in their place.
@@ -126,6 +127,7 @@ int main(int argc, char **argv)
         page(templates + "index.html.in", "<!--", "-->",
             { { "CAPTION", bake::escaped(layout::kCaption) }, { "BACK_COLOUR", colour },
                 { "ICON_LINKS", bake::iconLinks(icons) },
+                { "ONEFILE", bake::escaped(get("onefile")) },
                 { "CONTROLS", bake::controlElements(densities) } }));
     write(get("style"),
         page(templates + "frm317.css.in", "/*", "*/", {}) + "\n" + bake::tableStyle(faces));

@@ -49,7 +49,17 @@ class Core {
   }
 }
 
+// The one-file page (bake/onefile.py) holds the module itself, base64-encoded in a data block
+// named after the module's file, and stands alone: it registers no worker.
+const embedded = (file) => document.querySelector(`script[data-file="${file}"]`);
+
+function decoded(base64) {
+  return Uint8Array.fromBase64?.(base64) ?? Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+}
+
 async function compile(url) {
+  const data = embedded(url);
+  if (data) return WebAssembly.compile(decoded(data.textContent));
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url}: ${response.status}`);
   // Compiled while it loads where the server names the type, as it should.
@@ -96,6 +106,8 @@ const window317 = new Frm317(document.getElementById("frm317"));
 window317.attach(await loadCore(window317));
 
 // Offline use where the browser offers it; without, the page works as long as the server does.
-navigator.serviceWorker
-  ?.register("worker.js", { updateViaCache: "none" })
-  .catch(() => {});
+if (!embedded("regler317.wasm")) {
+  navigator.serviceWorker
+    ?.register("worker.js", { updateViaCache: "none" })
+    .catch(() => {});
+}

@@ -6,7 +6,8 @@ browser's own accessibility tree, with nothing else in it but the caption, the g
 and the formula lines; no violation that axe-core finds; and every control reached, used and
 shown focused with the keyboard alone.
 
-usage: accessibility_test.py SITE AXE   (the built page's folder, axe-core's axe.min.js)
+usage: accessibility_test.py SITE AXE   (the built page's folder, served, or the one-file page,
+                                        opened from disk; axe-core's axe.min.js)
 """
 
 import io

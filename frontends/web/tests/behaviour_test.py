@@ -7,12 +7,18 @@ key and mouse events and the browser's clipboard. The rows that reach into the f
 (regler317_probe.wasm, served in its place), whose added exports do that. Then one check that
 the page's player reports what the page shows.
 
+Given the one-file page instead, it runs the same rows on it opened from disk, those rows on a
+one-file page baked with the probe module.
+
 usage: behaviour_test.py SITE PROBE TABLE   (the built page's folder, the test build of its
                                              module, behaviour.json)
+       behaviour_test.py ONEFILE ONEFILE_PROBE TABLE   (the one-file page, and it baked with the
+                                                        probe module)
 """
 
 import io
 import json
+import os
 import re
 import sys
 import unittest
@@ -20,7 +26,7 @@ import unittest
 from PIL import Image
 
 import table
-from browser import Browser, Site
+from browser import Browser, site_or_file
 
 # Kept from the start of a page on the probe: the module's exports, once the page has made its
 # instance.
@@ -182,8 +188,11 @@ class Page(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.site = Site(SITE).__enter__()
-        cls.probed = Site(SITE, replaced={"regler317.wasm": PROBE}).__enter__()
+        cls.site = site_or_file(SITE).__enter__()
+        if os.path.isfile(SITE):
+            cls.probed = site_or_file(PROBE).__enter__()
+        else:
+            cls.probed = site_or_file(SITE, replaced={"regler317.wasm": PROBE}).__enter__()
         cls.browser = Browser()
         cls.player = PagePlayer(cls.browser, cls.site.url, cls.probed.url)
 

@@ -8,6 +8,8 @@ Nothing here downloads anything: the browser and its driver are Debian's (/usr/b
 
 import dataclasses
 import json
+import os
+import pathlib
 import shutil
 import tempfile
 import threading
@@ -140,6 +142,31 @@ class Site:
             self.stop()
 
 
+class Opened:
+    """A page's file opened from disk (file://), in a with block as a Site is."""
+
+    def __init__(self, path):
+        self.url = pathlib.Path(os.path.abspath(path)).as_uri()
+
+    def release(self):
+        pass
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        pass
+
+
+def site_or_file(path, replaced=None):
+    """The built page served (a folder, as Site), or a one-file page opened from disk (a file)."""
+    if os.path.isfile(path):
+        if replaced:
+            raise ValueError("a one-file page has no files to replace")
+        return Opened(path)
+    return Site(path, replaced=replaced)
+
+
 class LoopbackService(Service):
     """Chromium's driver, reached at 127.0.0.1: Selenium would reach it at "localhost", which
     resolves only where /etc/hosts names it (a system without the netbase package may not)."""
@@ -154,10 +181,13 @@ class LoopbackService(Service):
 
 class Browser:
     """Headless Chromium with a profile of its own, its viewport the window's size unless told
-    otherwise, with more command-line arguments if given; in a with block it is closed and its
-    profile removed at the end."""
+    otherwise, with more command-line arguments if given, and with DevTools' network events in
+    its performance log if asked (requests()); in a with block it is closed and its profile
+    removed at the end."""
 
-    def __init__(self, width=WINDOW_WIDTH, height=WINDOW_HEIGHT, scale=1, arguments=()):
+    def __init__(
+        self, width=WINDOW_WIDTH, height=WINDOW_HEIGHT, scale=1, arguments=(), network=False
+    ):
         self.profile = tempfile.mkdtemp(prefix="regler317-chromium-")
         options = Options()
         options.binary_location = CHROMIUM
@@ -176,7 +206,11 @@ class Browser:
             *arguments,
         ):
             options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        logs = {"browser": "ALL"}
+        if network:
+            logs["performance"] = "ALL"
+            options.add_experimental_option("perfLoggingPrefs", {"enableNetwork": True})
+        options.set_capability("goog:loggingPrefs", logs)
         try:
             self.driver = webdriver.Chrome(service=LoopbackService(CHROMEDRIVER), options=options)
         except BaseException:
@@ -355,16 +389,27 @@ class Browser:
         return text
 
     def _allow_clipboard(self):
+        # A page opened from disk has no origin to name ("null"): granted to every origin then.
         origin = self.script("return location.origin")
         for name in ("clipboard-read", "clipboard-write"):
-            self.driver.execute_cdp_cmd(
-                "Browser.setPermission",
-                {"origin": origin, "permission": {"name": name}, "setting": "granted"},
-            )
+            grant = {"permission": {"name": name}, "setting": "granted"}
+            if origin != "null":
+                grant["origin"] = origin
+            self.driver.execute_cdp_cmd("Browser.setPermission", grant)
 
     def console_errors(self):
         """The page's console errors since the last call."""
         return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+
+    def requests(self):
+        """The URL of every request the pages made since the last call, as DevTools saw them
+        (Network.requestWillBeSent; data: URLs among them), with network=True."""
+        urls = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+        return urls
 
     def policy_violations(self):
         return self.script("return window.policyViolations")
@@ -373,14 +418,14 @@ class Browser:
 class PageTest(unittest.TestCase):
     """Tests of the built page in one browser: the page's folder (site_dir, which the test's
     main sets) is served for all the tests of a class, with the files of replaced (name: path)
-    answered by others."""
+    answered by others; a one-file page as site_dir is opened from disk."""
 
     site_dir = None
     replaced = None
 
     @classmethod
     def setUpClass(cls):
-        cls.site = Site(cls.site_dir, replaced=cls.replaced).__enter__()
+        cls.site = site_or_file(cls.site_dir, replaced=cls.replaced).__enter__()
         cls.browser = Browser()
 
     @classmethod

@@ -24,9 +24,11 @@ toolkit's. So each check looks past exactly that and nothing more:
   the window's orange off by 4 too.
 
 The figures of each check are printed; the page's screenshot, the desktop's client area and
-their differences are written into the folder screenshot_test/ of the working directory.
+their differences are written into the folder screenshot_test/ of the working directory
+(onefile_screenshot_test/ for the one-file page).
 
-usage: screenshot_test.py SITE DESKTOP_SCREENSHOT
+usage: screenshot_test.py SITE DESKTOP_SCREENSHOT   (SITE: the built page's folder, served, or
+                                                  the one-file page, opened from disk)
 """
 
 import io
@@ -36,7 +38,7 @@ import unittest
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-from browser import WINDOW_HEIGHT, WINDOW_WIDTH, Browser, Site
+from browser import WINDOW_HEIGHT, WINDOW_WIDTH, Browser, site_or_file
 
 SITE = DESKTOP = None
 ORANGE = (255, 192, 128)
@@ -119,7 +121,7 @@ class Screenshot(unittest.TestCase):
         border = (desktop.width - WINDOW_WIDTH) // 2
         top = desktop.height - WINDOW_HEIGHT - border
         cls.desktop = desktop.crop((border, top, border + WINDOW_WIDTH, top + WINDOW_HEIGHT))
-        with Site(SITE) as site, Browser() as b:
+        with site_or_file(SITE) as site, Browser() as b:
             b.open(site.url)
             b.wait_until_attached()
             b.wait(
@@ -213,4 +215,6 @@ if __name__ == "__main__":
         sys.exit(__doc__)
     SITE = sys.argv.pop(1)
     DESKTOP = sys.argv.pop(1)
+    if os.path.isfile(SITE):
+        OUT = "onefile_screenshot_test"
     unittest.main()

@@ -39,6 +39,7 @@ def bake(site, **changed):
         "icons": "|".join(str(size) for size in ICON_SIZES),
         "bold": "fonts/bold.woff2",
         "regular": "fonts/regular.woff2",
+        "onefile": "regler317-1.00.html",
     }
     arguments.update(changed)
     return subprocess.run(
