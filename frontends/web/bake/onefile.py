@@ -9,8 +9,9 @@ network, and asks for nothing at all.
   (each after what it imports), their import lines and export words taken out;
 - the module (WebAssembly) base64-encoded in a data block that main.js decodes (a data block is
   never run);
-- the pictures and icons as data: URLs, the pictures at 1x alone (src): given data: URLs in
-  srcset, Chromium takes the largest drawing whatever the screen, since all are at hand;
+- the pictures and icons as data: URLs: the pictures' 1x drawings (src) and, for screens above
+  1x, their vector drawings (the <source> by resolution); the candidates by width go (srcset),
+  since given data: URLs there Chromium takes the largest whatever the screen, all being at hand;
 - the security policy of the served page made the one file's: its inline script and style by
   their hashes, pictures and faces as data, nothing else (no connection, worker or manifest).
 
@@ -36,6 +37,7 @@ TYPES = {
     ".woff2": "font/woff2",
     ".jpg": "image/jpeg",
     ".png": "image/png",
+    ".svg": "image/svg+xml",
 }
 MODULE_FILE = "regler317.wasm"
 

@@ -163,7 +163,7 @@ class Note(unittest.TestCase):
             return {
                 "note": shown("#frm317 > .note"),
                 "why": [c for c in ("note-disk", "note-scripts") if shown("." + c)],
-                "controls": shown("#frm317 > input, #frm317 > button, #frm317 > img"),
+                "controls": shown("#frm317 > input, #frm317 > button, #frm317 img"),
                 "text": b.script("return document.querySelector('.note').innerText"),
                 "busy": b.script("return document.getElementById('frm317').ariaBusy"),
                 "seen": b.script("return window.fromDiskSeen ?? null"),
