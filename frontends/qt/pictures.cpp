@@ -12,9 +12,10 @@ namespace {
 // The embedded image of a drawing in layout/images, drawn at 1x, 2x or 3x.
 QImage load(std::string_view stem, int scale)
 {
-    const QString name = QString::fromUtf8(stem.data(), qsizetype(stem.size()));
-    return baked::load(QStringLiteral(":/images/%1%2.ppm")
-                           .arg(name, scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale)));
+    QString name = QString::fromUtf8(stem.data(), qsizetype(stem.size()));
+    if (scale != 1)
+        name += QStringLiteral("@%1x").arg(scale);
+    return baked::load(QStringLiteral(":/images/%1.ppm").arg(name));
 }
 
 } // namespace
