@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -64,7 +65,7 @@ inline constexpr std::array kCurrentScripts {
 // A clearing round clicks ten times, each time after a '7' typed into the field to clear.
 inline constexpr int kClicksPerRound = 10;
 
-enum class Window { Program, Floor };
+enum class Window : std::uint8_t { Program, Floor };
 
 // A keystroke as both windows take it: the key, typed at the end of the field's text; whether
 // the program's filter dropped it (the floor is told to drop it too); and the writes that the
