@@ -3,6 +3,7 @@
 checks that both programs' windows must pass alike."""
 
 import os
+import shlex
 import subprocess
 import sys
 import time
@@ -23,6 +24,12 @@ PICTURES = {
     "constant_voltage": window_table.control("Image1"),
     "constant_current": window_table.control("Image2"),
 }
+
+
+def program_command(program):
+    """The command that starts a program of the build: in a cross build its tests name the
+    emulator that runs it in REGLER317_EMULATOR, and the program goes after it."""
+    return shlex.split(os.environ.get("REGLER317_EMULATOR", "")) + [program]
 
 
 def fail(message):
