@@ -12,6 +12,11 @@ the Debian 12 package there.
   deb DEB  the .deb alone is installed with apt-get; regler317 must start and map its window,
            and the face standing in for Arial must be Liberation Sans; with --save PATH the
            window's screenshot is written there
+  arm64    the arm64 build as a contributor makes it: arm64 is added to the root's dpkg, then a
+           plain user with sudo, in de_DE.UTF-8, runs tools/deps.sh arm64 and the preset arm64
+           (configure, build, every test under qemu-user) on a clone of the committed tree; its
+           exit status is the check's, and with --save PATH the arm64 .deb that the suite's
+           deb_test made is copied there
 
 The root takes the Debian archive of this machine's apt (its release's name turned into the
 root's) and, where this machine trusts certificate authorities of its own (a network that reaches
@@ -19,7 +24,8 @@ the package registries through a TLS proxy), those too, and nothing else of the 
 draws on an Xvfb of the host, whose socket the root shares. Needs root, debootstrap and Debian's
 archive. Each minimal root is made once and kept as a tarball in build/clean-root/.
 
-usage: tools/clean_root_check.py [--suite bookworm|trixie] run | test | deb DEB [--save PATH]
+usage: tools/clean_root_check.py [--suite bookworm|trixie] run | test | deb DEB | arm64
+       [--save PATH]
 """
 
 import argparse
@@ -165,32 +171,61 @@ def set_up_user(root, user):
     )
 
 
-def check_test(suite):
-    """./test.sh as a contributor on the suite runs it; returns its exit status."""
+def as_contributor(suite, command, what, before="", save=None):
+    """command as a plain user with sudo in de_DE.UTF-8 in a clone of the committed tree, in a
+    clean root of the suite where root ran before first; returns its exit status. With save, the
+    file that the glob save[0] finds in the clone afterwards is copied to save[1]."""
     with CleanRoot(suite) as root:
         t0 = time.monotonic()
+        if before:
+            root.run(before)
         set_up_user(root, "tester")
         home = root.path / "home/tester"
         subprocess.run(["git", "clone", "-q", ROOT, home / "regler317"], check=True)
         root.run("chown -R tester:tester /home/tester")
         print(f"clean root: {RELEASES[suite]} set up in {time.monotonic() - t0:.0f} s", flush=True)
-        # npm takes the system's authorities only when told to.
-        command = (
-            "cd regler317 && LANG=de_DE.UTF-8 LANGUAGE=de "
-            "NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt ./test.sh"
-        )
         t1 = time.monotonic()
         status = subprocess.run(
             ["chroot", root.path, "env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin"]
-            + ["su", "-", "tester", "-c", command]
+            + ["su", "-", "tester", "-c", f"cd regler317 && LANG=de_DE.UTF-8 LANGUAGE=de {command}"]
         ).returncode
         print(
-            f"clean root: ./test.sh on {RELEASES[suite]} as a plain user in de_DE.UTF-8 exited "
+            f"clean root: {what} on {RELEASES[suite]} as a plain user in de_DE.UTF-8 exited "
             f"{status} after {time.monotonic() - t1:.0f} s",
             flush=True,
         )
         root.end_all()
+        if save and status == 0:
+            found = sorted((home / "regler317").glob(save[0]))
+            if len(found) != 1:
+                sys.exit(f"clean root: expected one {save[0]}, found {len(found)}")
+            shutil.copy(found[0], save[1])
+            print(f"clean root: {found[0].name} saved as {save[1]}")
         return status
+
+
+def check_test(suite):
+    """./test.sh as a contributor on the suite runs it; returns its exit status."""
+    # npm takes the system's authorities only when told to.
+    command = "NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt ./test.sh"
+    return as_contributor(suite, command, "./test.sh")
+
+
+def check_arm64(suite, save):
+    """The arm64 build, its tests and its package as a contributor makes them, in a root whose
+    dpkg takes arm64 packages; returns the exit status."""
+    command = (
+        "tools/deps.sh arm64 && cmake --preset arm64 >/dev/null && "
+        "cmake --build --preset arm64 && ctest --preset arm64"
+    )
+    deb = "build/arm64/packaging/linux/tests/deb_test/*_arm64.deb"
+    return as_contributor(
+        suite,
+        command,
+        "the arm64 build and its tests",
+        before="dpkg --add-architecture arm64",
+        save=(deb, save) if save else None,
+    )
 
 
 def wait_for_window(conn, process, what, seconds):
@@ -271,7 +306,7 @@ def check_deb(suite, display_name, conn, deb, save):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--suite", choices=sorted(RELEASES), default="bookworm")
-    parser.add_argument("scenario", choices=("run", "test", "deb"))
+    parser.add_argument("scenario", choices=("run", "test", "deb", "arm64"))
     parser.add_argument("deb", nargs="?")
     parser.add_argument("--save")
     args = parser.parse_args()
@@ -281,6 +316,8 @@ def main():
         parser.error("deb needs the .deb file")
     if args.scenario == "test":
         sys.exit(check_test(args.suite))
+    if args.scenario == "arm64":
+        sys.exit(check_arm64(args.suite, args.save))
     server, name = start_xvfb()
     try:
         conn = xdisplay.Display(name)
