@@ -7,8 +7,13 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
 set(cross_prefix aarch64-linux-gnu)
-set(CMAKE_C_COMPILER ${cross_prefix}-gcc)
-set(CMAKE_CXX_COMPILER ${cross_prefix}-g++)
+# GCC's cross compilers, or clang for the target when the build names it (the sanitizer build).
+if(NOT DEFINED CMAKE_CXX_COMPILER)
+    set(CMAKE_C_COMPILER ${cross_prefix}-gcc)
+    set(CMAKE_CXX_COMPILER ${cross_prefix}-g++)
+endif()
+set(CMAKE_C_COMPILER_TARGET ${cross_prefix})
+set(CMAKE_CXX_COMPILER_TARGET ${cross_prefix})
 set(CMAKE_AR ${cross_prefix}-ar)
 set(CMAKE_RANLIB ${cross_prefix}-ranlib)
 set(CMAKE_STRIP ${cross_prefix}-strip)
@@ -25,5 +30,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # qemu takes the dynamic loader and the C library from / (libc6:arm64), both of one package:
 # with -L /usr/aarch64-linux-gnu it would pair the cross tree's loader with libc6:arm64's C
-# library, and threads would never start.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /)
+# library, and threads would never start. A build may name its own (the sanitizer build: with
+# the sanitizers' options).
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /)
+endif()

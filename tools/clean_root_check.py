@@ -12,11 +12,11 @@ the Debian 12 package there.
   deb DEB  the .deb alone is installed with apt-get; regler317 must start and map its window,
            and the face standing in for Arial must be Liberation Sans; with --save PATH the
            window's screenshot is written there
-  arm64    the arm64 build as a contributor makes it: arm64 is added to the root's dpkg, then a
-           plain user with sudo, in de_DE.UTF-8, runs tools/deps.sh arm64 and the preset arm64
-           (configure, build, every test under qemu-user) on a clone of the committed tree; its
-           exit status is the check's, and with --save PATH the arm64 .deb that the suite's
-           deb_test made is copied there
+  arm64    the arm64 builds as a contributor makes them: arm64 is added to the root's dpkg, then
+           a plain user with sudo, in de_DE.UTF-8, runs tools/deps.sh arm64 and the presets arm64
+           and arm64-sanitize (configure, build, every test under qemu-user) on a clone of the
+           committed tree; its exit status is the check's, and with --save PATH the arm64 .deb
+           that the suite's deb_test made is copied there
 
 The root takes the Debian archive of this machine's apt (its release's name turned into the
 root's) and, where this machine trusts certificate authorities of its own (a network that reaches
@@ -214,15 +214,16 @@ def check_test(suite):
 def check_arm64(suite, save):
     """The arm64 build, its tests and its package as a contributor makes them, in a root whose
     dpkg takes arm64 packages; returns the exit status."""
-    command = (
-        "tools/deps.sh arm64 && cmake --preset arm64 >/dev/null && "
-        "cmake --build --preset arm64 && ctest --preset arm64"
+    command = " && ".join(
+        f"cmake --preset {p} >/dev/null && cmake --build --preset {p} && ctest --preset {p}"
+        for p in ("arm64", "arm64-sanitize")
     )
+    command = f"tools/deps.sh arm64 && {command}"
     deb = "build/arm64/packaging/linux/tests/deb_test/*_arm64.deb"
     return as_contributor(
         suite,
         command,
-        "the arm64 build and its tests",
+        "the arm64 builds and their tests",
         before="dpkg --add-architecture arm64",
         save=(deb, save) if save else None,
     )
