@@ -150,14 +150,19 @@ if [ "$1" != run ] && [ "$1" != web ] && ! locale -a 2>/dev/null | grep -qix 'de
   need_locale=true
 fi
 
-# One dpkg-query for the whole list: installed packages print "name installed", and
-# "name:architecture installed" for the names of another architecture's packages (arm64).
+# One dpkg-query for the whole list: installed packages print "name architecture installed". A
+# name without ":architecture" is this machine's package (or one for all architectures): where
+# dpkg also takes arm64 packages, qt6-base-dev:arm64 alone is not qt6-base-dev.
 # shellcheck disable=SC2016
-format='${Package} ${db:Status-Status}\n${Package}:${Architecture} ${db:Status-Status}\n'
-installed=$(dpkg-query -W -f="$format" "${packages[@]}" 2>/dev/null || true)
+installed=$(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Status}\n' "${packages[@]}" \
+  2>/dev/null || true)
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  grep -qxF "$p installed" <<<"$installed" || missing+=("$p")
+  case $p in
+    *:*) grep -qxF "${p%%:*} ${p#*:} installed" <<<"$installed" || missing+=("$p") ;;
+    *) grep -qxE "${p//+/\\+} ($native|all) installed" <<<"$installed" || missing+=("$p") ;;
+  esac
 done
 if ((${#missing[@]} == 0)) && ! $need_locale; then
   npm_tools "$1"
