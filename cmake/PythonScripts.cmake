@@ -17,3 +17,18 @@ function(regler317_add_python_test name script)
             ENVIRONMENT_MODIFICATION "PYTHONPATH=path_list_prepend:${dir}")
     endforeach()
 endfunction()
+
+# In a cross build, the command text that runs a program of the build on this machine (the
+# emulator, words separated by spaces), else nothing. The tests whose scripts start a program of
+# the build themselves take it in REGLER317_EMULATOR (tools/testing/xsession.py): ctest's
+# emulator only goes before a test's own command.
+set(PROGRAM_EMULATOR "")
+if(CMAKE_CROSSCOMPILING_EMULATOR AND NOT WIN32)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " PROGRAM_EMULATOR)
+endif()
+function(regler317_emulated_tests)
+    if(PROGRAM_EMULATOR)
+        set_property(TEST ${ARGN} APPEND PROPERTY
+            ENVIRONMENT "REGLER317_EMULATOR=${PROGRAM_EMULATOR}")
+    endif()
+endfunction()

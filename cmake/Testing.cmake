@@ -30,3 +30,19 @@ function(regler317_add_gtest target)
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
     endif()
 endfunction()
+
+# A test that this build cannot run, which ctest counts as skipped; its output says why and
+# where it runs instead.
+function(regler317_skipped_test name reason)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${reason}")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+endfunction()
+
+# Under qemu-user, LeakSanitizer stops every program at its exit ("does not work under ptrace"):
+# the emulator of the cross build (the preset arm64-sanitize) starts qemu with ASAN_OPTIONS that
+# turn it off (the sanitizers read the environment of qemu's process, so qemu's own -E does not
+# reach them); the native sanitizer build runs with it.
+if(ENABLE_SANITIZERS AND CMAKE_CROSSCOMPILING)
+    regler317_skipped_test(leak_check
+        "LeakSanitizer does not work under qemu-user; the native build's sanitizer tests have it")
+endif()

@@ -12,6 +12,17 @@ the Debian 12 package there.
   deb DEB  the .deb alone is installed with apt-get; regler317 must start and map its window,
            and the face standing in for Arial must be Liberation Sans; with --save PATH the
            window's screenshot is written there
+  arm64    the arm64 builds as a contributor makes them: arm64 is added to the root's dpkg, then
+           a plain user with sudo, in de_DE.UTF-8, runs tools/deps.sh arm64 and the presets arm64
+           and arm64-sanitize (configure, build, every test under qemu-user) on a clone of the
+           committed tree; its exit status is the check's, and with --save PATH the arm64 .deb
+           that the suite's deb_test made is copied there
+  arm64-deb DEB
+           the arm64 .deb alone is installed with apt-get into an arm64 root of the suite (made by
+           debootstrap --foreign and finished under proot with qemu-user, inside a clean root of
+           this machine's architecture: nothing on the host changes, no binfmt handler is
+           needed); the real-window test starts it there with qemu-user, and its screenshot must
+           be docs/screenshot.png (but for the caret); with --save PATH it is written there
 
 The root takes the Debian archive of this machine's apt (its release's name turned into the
 root's) and, where this machine trusts certificate authorities of its own (a network that reaches
@@ -19,7 +30,8 @@ the package registries through a TLS proxy), those too, and nothing else of the 
 draws on an Xvfb of the host, whose socket the root shares. Needs root, debootstrap and Debian's
 archive. Each minimal root is made once and kept as a tarball in build/clean-root/.
 
-usage: tools/clean_root_check.py [--suite bookworm|trixie] run | test | deb DEB [--save PATH]
+usage: tools/clean_root_check.py [--suite bookworm|trixie] run | test | deb DEB | arm64 |
+       arm64-deb DEB [--save PATH]
 """
 
 import argparse
@@ -137,6 +149,18 @@ class CleanRoot:
     def start(self, command, env):
         return subprocess.Popen(["chroot", self.path, "bash", "-c", command], env=env)
 
+    def bind(self, source, target):
+        """Mounts the root's source on its target too, until the root goes."""
+        (self.path / target).mkdir(parents=True, exist_ok=True)
+        subprocess.run(["mount", "--bind", self.path / source, self.path / target], check=True)
+        self.mounted.append(self.path / target)
+
+    def remount(self):
+        """Mounts again what a program inside unmounted (proot passes umount through)."""
+        for name in self.MOUNTS:
+            if subprocess.run(["mountpoint", "-q", self.path / name]).returncode:
+                subprocess.run(["mount", "--bind", f"/{name}", self.path / name], check=True)
+
     def end(self, process):
         """Ends process and everything else that runs inside the root."""
         self.end_all()
@@ -165,32 +189,62 @@ def set_up_user(root, user):
     )
 
 
-def check_test(suite):
-    """./test.sh as a contributor on the suite runs it; returns its exit status."""
+def as_contributor(suite, command, what, before="", save=None):
+    """command as a plain user with sudo in de_DE.UTF-8 in a clone of the committed tree, in a
+    clean root of the suite where root ran before first; returns its exit status. With save, the
+    file that the glob save[0] finds in the clone afterwards is copied to save[1]."""
     with CleanRoot(suite) as root:
         t0 = time.monotonic()
+        if before:
+            root.run(before)
         set_up_user(root, "tester")
         home = root.path / "home/tester"
         subprocess.run(["git", "clone", "-q", ROOT, home / "regler317"], check=True)
         root.run("chown -R tester:tester /home/tester")
         print(f"clean root: {RELEASES[suite]} set up in {time.monotonic() - t0:.0f} s", flush=True)
-        # npm takes the system's authorities only when told to.
-        command = (
-            "cd regler317 && LANG=de_DE.UTF-8 LANGUAGE=de "
-            "NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt ./test.sh"
-        )
         t1 = time.monotonic()
         status = subprocess.run(
             ["chroot", root.path, "env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin"]
-            + ["su", "-", "tester", "-c", command]
+            + ["su", "-", "tester", "-c", f"cd regler317 && LANG=de_DE.UTF-8 LANGUAGE=de {command}"]
         ).returncode
         print(
-            f"clean root: ./test.sh on {RELEASES[suite]} as a plain user in de_DE.UTF-8 exited "
+            f"clean root: {what} on {RELEASES[suite]} as a plain user in de_DE.UTF-8 exited "
             f"{status} after {time.monotonic() - t1:.0f} s",
             flush=True,
         )
         root.end_all()
+        if save and status == 0:
+            found = sorted((home / "regler317").glob(save[0]))
+            if len(found) != 1:
+                sys.exit(f"clean root: expected one {save[0]}, found {len(found)}")
+            shutil.copy(found[0], save[1])
+            print(f"clean root: {found[0].name} saved as {save[1]}")
         return status
+
+
+def check_test(suite):
+    """./test.sh as a contributor on the suite runs it; returns its exit status."""
+    # npm takes the system's authorities only when told to.
+    command = "NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt ./test.sh"
+    return as_contributor(suite, command, "./test.sh")
+
+
+def check_arm64(suite, save):
+    """The arm64 build, its tests and its package as a contributor makes them, in a root whose
+    dpkg takes arm64 packages; returns the exit status."""
+    command = " && ".join(
+        f"cmake --preset {p} >/dev/null && cmake --build --preset {p} && ctest --preset {p}"
+        for p in ("arm64", "arm64-sanitize")
+    )
+    command = f"tools/deps.sh arm64 && {command}"
+    deb = "build/arm64/packaging/linux/tests/deb_test/*_arm64.deb"
+    return as_contributor(
+        suite,
+        command,
+        "the arm64 builds and their tests",
+        before="dpkg --add-architecture arm64",
+        save=(deb, save) if save else None,
+    )
 
 
 def wait_for_window(conn, process, what, seconds):
@@ -268,19 +322,121 @@ def check_deb(suite, display_name, conn, deb, save):
             fail(f"Arial resolves to {face!r}, not Liberation Sans")
 
 
+def proot(arm64="/arm64"):
+    """The command that runs arm64 programs (apt-get, dpkg and what they start) inside a root of
+    this machine's architecture: in the arm64 root below it, through qemu-user, as root."""
+    return f"proot -0 -q qemu-aarch64-static -r {arm64} -b /dev -b /proc -b /sys -w /"
+
+
+def arm64_root(root, suite):
+    """Lays the suite's minimal arm64 root into /arm64 of root, made once (debootstrap's first
+    stage here, its second under proot) and kept as a tarball in build/clean-root/."""
+    tarball = CACHE / f"{suite}-arm64-minbase.tar"
+    if not tarball.exists():
+        print(f"making a minimal arm64 {RELEASES[suite]} root (once)...", flush=True)
+        root.run(
+            "debootstrap --arch=arm64 --foreign --variant=minbase "
+            f"{suite} /arm64-new {mirror(suite)} >/dev/null"
+        )
+        # The second stage unmounts /proc and /sys at its end: proot passes that through to the
+        # surrounding root, which mounts them again.
+        root.run(
+            f"{proot('/arm64-new')} /usr/bin/env -i DEBOOTSTRAP_DIR=/debootstrap "
+            "PATH=/usr/sbin:/usr/bin:/sbin:/bin /debootstrap/debootstrap --second-stage >/dev/null"
+        )
+        root.remount()
+        root.run("tar -C /arm64-new -cf /arm64.tar . && rm -rf /arm64-new")
+        shutil.move(root.path / "arm64.tar", tarball)
+    (root.path / "arm64").mkdir()
+    subprocess.run(["tar", "-C", root.path / "arm64", "-xf", tarball], check=True)
+    arm64 = root.path / "arm64"
+    (arm64 / "etc/apt/sources.list.d/debian.sources").write_text(sources_for(suite))
+    (arm64 / "etc/apt/sources.list").unlink(missing_ok=True)
+    shutil.copy("/etc/resolv.conf", arm64 / "etc/resolv.conf")
+
+
+def check_deb_arm64(suite, deb, save):
+    """The arm64 .deb installed alone into an arm64 root, and its window there."""
+    with CleanRoot(suite) as root:
+        t0 = time.monotonic()
+        # proot with qemu-user and debootstrap for the arm64 root; an X server with a window
+        # manager, the real-window test's modules and the faces of the README's pictures.
+        root.run(
+            "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "
+            "--no-install-recommends debootstrap proot qemu-user-static ca-certificates "
+            "xvfb openbox wmctrl python3 python3-xlib python3-pil fonts-dejavu-core >/dev/null"
+        )
+        arm64_root(root, suite)
+        print(f"clean root: the arm64 root laid in {time.monotonic() - t0:.0f} s", flush=True)
+        shutil.copy(deb, root.path / "arm64/tmp" / pathlib.Path(deb).name)
+        t1 = time.monotonic()
+        root.run(
+            f"{proot()} /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "
+            "DEBIAN_FRONTEND=noninteractive sh -c 'apt-get -qq -o APT::Sandbox::User=root update "
+            "&& apt-get -qq -o APT::Sandbox::User=root install -y --no-install-recommends "
+            f"/tmp/{pathlib.Path(deb).name}' >/dev/null"
+        )
+        installed = time.monotonic() - t1
+        root.remount()
+        # The program itself runs in the arm64 root proper, chroot with qemu-user in it: proot
+        # does not translate the paths of faccessat2, through which Qt checks its plugins.
+        shutil.copy(root.path / "usr/bin/qemu-aarch64-static", root.path / "arm64/usr/bin")
+        for name in CleanRoot.MOUNTS:
+            root.bind(name, f"arm64/{name}")
+        # The test scripts and the README's picture, from the committed tree.
+        archive = subprocess.run(
+            ["git", "-C", ROOT, "archive", "HEAD", "tools/testing", "tools/tests/same_pictures.py"]
+            + ["frontends/qt/tests/real_window_test.py", "docs/screenshot.png", "layout"],
+            capture_output=True,
+            check=True,
+        ).stdout
+        (root.path / "src").mkdir()
+        subprocess.run(["tar", "-C", root.path / "src", "-x"], input=archive, check=True)
+        t2 = time.monotonic()
+        status = subprocess.run(
+            ["chroot", root.path, "env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin"]
+            + [
+                "REGLER317_EMULATOR=chroot /arm64 /usr/bin/qemu-aarch64-static",
+                "PYTHONPATH=/src/tools/testing",
+                "bash",
+                "-c",
+            ]
+            + [
+                "cd /src && mkdir -p /tmp/shots && /usr/bin/python3 "
+                "frontends/qt/tests/real_window_test.py /usr/bin/regler317 "
+                "--save /tmp/shots/screenshot.png && "
+                "/usr/bin/python3 tools/tests/same_pictures.py docs /tmp/shots screenshot.png"
+            ]
+        ).returncode
+        root.end_all()
+        print(
+            f"clean root: the arm64 .deb installed alone in an arm64 {RELEASES[suite]} root in "
+            f"{installed:.0f} s; its window there checked in {time.monotonic() - t2:.0f} s, "
+            f"exit status {status}",
+            flush=True,
+        )
+        if save and (root.path / "tmp/shots/screenshot.png").exists():
+            shutil.copy(root.path / "tmp/shots/screenshot.png", save)
+        return status
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--suite", choices=sorted(RELEASES), default="bookworm")
-    parser.add_argument("scenario", choices=("run", "test", "deb"))
+    parser.add_argument("scenario", choices=("run", "test", "deb", "arm64", "arm64-deb"))
     parser.add_argument("deb", nargs="?")
     parser.add_argument("--save")
     args = parser.parse_args()
     if os.geteuid() != 0:
         sys.exit("needs root")
-    if args.scenario == "deb" and not args.deb:
-        parser.error("deb needs the .deb file")
+    if args.scenario in ("deb", "arm64-deb") and not args.deb:
+        parser.error(f"{args.scenario} needs the .deb file")
     if args.scenario == "test":
         sys.exit(check_test(args.suite))
+    if args.scenario == "arm64":
+        sys.exit(check_arm64(args.suite, args.save))
+    if args.scenario == "arm64-deb":
+        sys.exit(check_deb_arm64(args.suite, args.deb, args.save))
     server, name = start_xvfb()
     try:
         conn = xdisplay.Display(name)

@@ -7,8 +7,13 @@
 # nothing more. Where the two releases name a package differently, the release's own name is
 # taken (below).
 #
-# usage: tools/deps.sh run|test|web
-#        tools/deps.sh --list run|test|web   (prints the list of this release, installs nothing)
+# The arm64 build (cross-built, its tests under qemu-user) has a list of its own: it needs Debian's
+# arm64 packages beside this machine's, which dpkg takes only once arm64 is one of its
+# architectures. This script never adds it: tools/clean_root_check.py arm64 does so in a root of its
+# own, and the README gives the step (and its undo) for a contributor's own system.
+#
+# usage: tools/deps.sh run|test|web|arm64
+#        tools/deps.sh --list run|test|web|arm64   (prints the release's list, installs nothing)
 set -euo pipefail
 
 # The Liberation 2 faces are fonts-liberation2 on Debian 12 and fonts-liberation on Debian 13
@@ -66,6 +71,20 @@ web_test_packages=(chromium chromium-driver python3-selenium nodejs)
 if ! command -v npm >/dev/null 2>&1; then
   web_test_packages+=(npm)
 fi
+# The arm64 build: CMake with Ninja, the cross compilers and binutils, Qt's build tools of this
+# machine with Qt's arm64 libraries and plugins, GoogleTest's sources, qemu-user, clang with the
+# arm64 sanitizer runtimes and llvm's symbolizer; for its tests this machine's X server, window
+# manager, Wayland compositor, AT-SPI bus and Python modules (as in the test list), the faces,
+# and the packaging tools.
+arm64_packages=(
+  cmake ninja-build crossbuild-essential-arm64 qt6-base-dev-tools googletest qemu-user-static
+  qt6-base-dev:arm64 libgl-dev:arm64 qt6-qpa-plugins:arm64 qt6-wayland:arm64
+  clang libclang-rt-dev:arm64 llvm
+  "$liberation" fonts-dejavu-core fontconfig locales git
+  xvfb openbox wmctrl python3 python3-xlib python3-pil weston xwayland
+  dbus-daemon at-spi2-core python3-pyatspi
+  desktop-file-utils appstream dpkg-dev lintian devscripts
+)
 
 # The npm tools of the tests (tools/node: ESLint, axe-core), at the exact versions of its
 # package-lock.json, installed with npm ci into build/node, again only when the lock changes. The
@@ -105,8 +124,12 @@ case ${1:-} in
     purpose="building and serving the web page of regler317"
     packages=("${run_packages[@]}" "${web_packages[@]}")
     ;;
+  arm64)
+    purpose="cross-building and testing regler317 for arm64"
+    packages=("${arm64_packages[@]}")
+    ;;
   *)
-    echo "usage: $0 [--list] run|test|web" >&2
+    echo "usage: $0 [--list] run|test|web|arm64" >&2
     exit 2
     ;;
 esac
@@ -114,18 +137,37 @@ if $list; then
   echo "${packages[*]}"
   exit 0
 fi
+if [ "$1" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  {
+    echo "regler317: the arm64 build needs Debian's arm64 packages, and dpkg on this system does"
+    echo "not take them (arm64 is not one of its architectures). Either build in a clean root"
+    echo "that the project makes and removes (as root; it leaves this system as it is):"
+    echo "  tools/clean_root_check.py arm64"
+    echo "or add the architecture here (see the README for what that changes and its undo):"
+    echo "  dpkg --add-architecture arm64 && apt-get update"
+  } >&2
+  exit 1
+fi
 
 # The German locale is for the tests only.
 need_locale=false
-if [ "$1" = test ] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+if [ "$1" != run ] && [ "$1" != web ] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
   need_locale=true
 fi
 
-# One dpkg-query for the whole list: installed packages print "name installed".
-installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
+# One dpkg-query for the whole list: installed packages print "name architecture installed". A
+# name without ":architecture" is this machine's package (or one for all architectures): where
+# dpkg also takes arm64 packages, qt6-base-dev:arm64 alone is not qt6-base-dev.
+# shellcheck disable=SC2016
+installed=$(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Status}\n' "${packages[@]}" \
+  2>/dev/null || true)
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  grep -qx "$p installed" <<<"$installed" || missing+=("$p")
+  case $p in
+    *:*) grep -qxF "${p%%:*} ${p#*:} installed" <<<"$installed" || missing+=("$p") ;;
+    *) grep -qxE "${p//+/\\+} ($native|all) installed" <<<"$installed" || missing+=("$p") ;;
+  esac
 done
 if ((${#missing[@]} == 0)) && ! $need_locale; then
   npm_tools "$1"

@@ -3,6 +3,7 @@
 checks that both programs' windows must pass alike."""
 
 import os
+import shlex
 import subprocess
 import sys
 import time
@@ -23,6 +24,12 @@ PICTURES = {
     "constant_voltage": window_table.control("Image1"),
     "constant_current": window_table.control("Image2"),
 }
+
+
+def program_command(program):
+    """The command that starts a program of the build: in a cross build its tests name the
+    emulator that runs it in REGLER317_EMULATOR, and the program goes after it."""
+    return shlex.split(os.environ.get("REGLER317_EMULATOR", "")) + [program]
 
 
 def fail(message):
@@ -207,10 +214,20 @@ def check_close_ends(program, env, caption, seconds):
         fail(f"the program ended with {code}")
 
 
+def is_drawn(client):
+    """Whether the client area shows more than one colour: the program has drawn into it (a
+    slow start, an emulated or sanitized one, maps the window well before its first frame)."""
+    geometry = client.get_geometry()
+    data = client.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
+    return len({data[i : i + 4] for i in range(0, len(data), 4 * 61)}) > 1
+
+
 def mapped_window(conn, caption, seconds, settle):
-    """The program's window once it is mapped, settle seconds later so that it is drawn."""
+    """The program's window once it is mapped and drawn, settle seconds later so that it is
+    drawn whole."""
     client = wait_for("the window", lambda: find_client(conn, caption), seconds)
     wait_for("the window to map", lambda: client.get_attributes().map_state == X.IsViewable)
+    wait_for("the window to be drawn", lambda: is_drawn(client), seconds)
     time.sleep(settle)
     return client
 

@@ -27,23 +27,38 @@ done
 
 dist=$scratch/dist1
 arch=$(dpkg --print-architecture)
-# In the C locale's order: ls sorts by the locale's collation.
+# In the C locale's order: ls sorts by the locale's collation. The arm64 package where dpkg
+# takes arm64 packages (tools/release.sh).
 expected="SHA256SUMS
 regler317-$version-web.zip
 regler317-$version-win64-portable.zip
 regler317-$version-win64-setup.exe
 regler317-$version.html
 regler317_${version}_$arch.deb"
+debs=("regler317_${version}_$arch.deb")
+if dpkg --print-foreign-architectures | grep -qx arm64; then
+  expected+="
+regler317_${version}_arm64.deb"
+  debs+=("regler317_${version}_arm64.deb")
+fi
+expected=$(LC_ALL=C sort <<<"$expected")
 files=$(cd "$dist" && LC_ALL=C ls)
 [ "$files" = "$expected" ] || fail "dist holds:
 $files
 expected:
 $expected"
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
-[ "$(wc -l <"$dist/SHA256SUMS")" -eq 5 ] || fail "SHA256SUMS does not name five files"
+files_summed=$(($(wc -l <<<"$expected") - 1))
+[ "$(wc -l <"$dist/SHA256SUMS")" -eq "$files_summed" ] ||
+  fail "SHA256SUMS does not name $files_summed files"
 
-[ "$(dpkg-deb --field "$dist/regler317_${version}_$arch.deb" Version)" = "$version" ] ||
-  fail "the .deb's version is not $version"
+for deb in "${debs[@]}"; do
+  [ "$(dpkg-deb --field "$dist/$deb" Version)" = "$version" ] ||
+    fail "$deb: the version is not $version"
+  deb_arch=${deb##*_}
+  [ "$(dpkg-deb --field "$dist/$deb" Architecture)" = "${deb_arch%.deb}" ] ||
+    fail "$deb: the architecture is not ${deb_arch%.deb}"
+done
 zip_files=$(unzip -Z1 "$dist/regler317-$version-win64-portable.zip" | LC_ALL=C sort)
 [ "$zip_files" = "regler317-$version-win64-portable/LICENSE.txt
 regler317-$version-win64-portable/regler317.exe" ] || fail "the zip holds: $zip_files"

@@ -39,7 +39,8 @@ stub() {
 }
 # Nothing is installed unless INSTALLED names it; the German locale exists unless NO_LOCALE.
 # shellcheck disable=SC2016 # the stand-ins expand their own arguments
-stub dpkg-query 'for p in "${@:3}"; do [[ " $INSTALLED " == *" $p "* ]] && echo "$p installed"; done; exit 0'
+stub dpkg-query 'for p in "${@:3}"; do [[ " $INSTALLED " == *" $p "* ]] && echo "$p amd64 installed"; done; exit 0'
+stub dpkg 'echo amd64'
 # shellcheck disable=SC2016
 stub locale '[ -n "${NO_LOCALE:-}" ] || echo de_DE.utf8'
 stub apt-get "echo \"apt-get \$*\" >>$scratch/log/calls"

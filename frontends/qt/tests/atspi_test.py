@@ -24,7 +24,7 @@ import time
 import pyatspi
 from Xlib import XK, display as xdisplay
 
-from xsession import fail, press, start_openbox, start_xvfb, stop, wait_for
+from xsession import fail, press, program_command, start_openbox, start_xvfb, stop, wait_for
 
 APP = "regler317"
 VREF = "Konstanter Strom: Referenzspannung Vref in Volt"
@@ -148,7 +148,7 @@ def main():
         # The window manager gives the window the input focus that the key events need.
         wm = start_openbox(conn, env)
 
-        program = subprocess.Popen([sys.argv[1]], env=env)
+        program = subprocess.Popen(program_command(sys.argv[1]), env=env)
         app = wait_for(f"an application named {APP!r} on the accessibility bus", find_app)
         frame = wait_for("the window in the accessibility tree", lambda: window_of(app))
 

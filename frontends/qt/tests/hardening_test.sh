@@ -21,23 +21,31 @@ case $machine in
   AArch64) property='AArch64 feature: BTI, PAC' flag=-mbranch-protection=standard ;;
   *) property='x86 feature: IBT, SHSTK' flag=-fcf-protection ;;
 esac
-if ! grep -qF "$property" <<<"$start_notes"; then
-  case $machine in
-    AArch64) skip+=(--nobranchprotection) ;;
-    *) skip+=(--nocfprotection) ;;
-  esac
-fi
 options=$(hardening-check --help 2>&1 || true)
-if [ "$machine" != AArch64 ] && grep -q -- --nobranchprotection <<<"$options"; then
-  skip+=(--nobranchprotection)
-fi
+carried=false
+! grep -qF "$property" <<<"$start_notes" || carried=true
+case $machine in
+  AArch64)
+    # --nocfprotection is x86's check (IBT and SHSTK), which hardening-check makes on every
+    # architecture.
+    skip+=(--nocfprotection)
+    if ! $carried && grep -q -- --nobranchprotection <<<"$options"; then
+      skip+=(--nobranchprotection)
+    fi
+    ;;
+  *)
+    $carried || skip+=(--nocfprotection)
+    ! grep -q -- --nobranchprotection <<<"$options" || skip+=(--nobranchprotection)
+    ;;
+esac
 hardening-check "${skip[@]}" "$program"
 
 stack=$(readelf -lW "$program" | awk '$1 == "GNU_STACK" {print $7}')
 [ "$stack" = RW ] || fail "the stack is not plain read-write: '$stack'"
 
-# hardening-check reports stack clash protection as unknown when no function needs probes, so
-# look for the flags where the compiler records its switches: in the debug information.
+# hardening-check reports stack clash protection as unknown when no function needs probes (and
+# always on AArch64: it knows x86's probe sequence only), so look for the flags where the
+# compiler records its switches: in the debug information.
 producers=$(readelf --debug-dump=info "$program" | grep -a DW_AT_producer | grep -a 'GNU C++' || true)
 [ -n "$producers" ] || fail "no debug information to read the compiler's switches from"
 for switch in -fstack-clash-protection -fstack-protector-strong "$flag"; do

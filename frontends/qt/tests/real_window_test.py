@@ -31,6 +31,7 @@ from xsession import (
     colour_regions,
     grab,
     mapped_window,
+    program_command,
     start_openbox,
     start_xvfb,
     stop,
@@ -59,7 +60,7 @@ def main():
         conn = xdisplay.Display(name)
         wm = start_openbox(conn, env)
 
-        program = subprocess.Popen([args.program], env=env)
+        program = subprocess.Popen(program_command(args.program), env=env)
         client = mapped_window(conn, CAPTION, 20, 0.5)
         expected = (round(CLIENT[0] * scale), round(CLIENT[1] * scale))
         size = check_client_size(client, expected)

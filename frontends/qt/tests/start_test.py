@@ -19,6 +19,7 @@ from xsession import (
     CLIENT,
     fail,
     find_client,
+    program_command,
     start_xvfb,
     stop,
     wait_for,
@@ -44,7 +45,12 @@ def main():
         ("with an unreachable display", environment(DISPLAY=":987")),
     ):
         result = subprocess.run(
-            [program], env=env, capture_output=True, text=True, timeout=60, check=False
+            program_command(program),
+            env=env,
+            capture_output=True,
+            text=True,
+            timeout=60,
+            check=False,
         )
         if result.returncode != 1:
             fail(f"{what} the exit code is {result.returncode}, not 1")
@@ -55,7 +61,7 @@ def main():
     process = None
     try:
         conn = xdisplay.Display(name)
-        process = subprocess.Popen([program], env=environment(DISPLAY=name))
+        process = subprocess.Popen(program_command(program), env=environment(DISPLAY=name))
         client = wait_for("the window", lambda: find_client(conn, CAPTION))
         wait_for("the window to map", lambda: client.get_attributes().map_state == X.IsViewable)
         geometry = client.get_geometry()

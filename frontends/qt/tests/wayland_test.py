@@ -35,6 +35,7 @@ from xsession import (
     fail,
     find_client,
     is_maximised,
+    program_command,
     stop,
     wait_for,
 )
@@ -212,7 +213,9 @@ NATIVE_CAPTION = re.compile(r'-> xdg_toplevel[@#]\d+\.set_title\("' + re.escape(
 def start_logged(program, env, log):
     """The program, its Wayland requests and events logged (WAYLAND_DEBUG) to the file log."""
     with open(log, "wb") as protocol:
-        return subprocess.Popen([program], env=dict(env, WAYLAND_DEBUG="1"), stderr=protocol)
+        return subprocess.Popen(
+            program_command(program), env=dict(env, WAYLAND_DEBUG="1"), stderr=protocol
+        )
 
 
 def native_caption(process, log):
@@ -226,7 +229,7 @@ def check_under_xwayland(program, runtime):
     process = None
     try:
         conn = xdisplay.Display(env["DISPLAY"])
-        process = subprocess.Popen([program], env=env)
+        process = subprocess.Popen(program_command(program), env=env)
         client = wait_for(
             "the window on Xwayland", lambda: running(process) and find_client(conn, CAPTION)
         )

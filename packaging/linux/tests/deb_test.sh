@@ -35,9 +35,17 @@ echo "checking $deb"
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = "$package" ] || fail "Package is '$(field Package)', expected '$package'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', expected '$version'"
-arch=$(dpkg --print-architecture)
+dpkg-deb --extract "$deb" "$scratch/root"
+program=("$scratch"/root/usr/bin/*)
+# The architecture that the program was built for, by Debian's name, whichever machine built it.
+machine=$(readelf -hW "${program[0]}" | awk -F: '$1 ~ /Machine/ {gsub(/^ +/, "", $2); print $2}')
+case $machine in
+  AArch64) arch=arm64 ;;
+  'Advanced Micro Devices X86-64') arch=amd64 ;;
+  *) arch="the architecture of '$machine'" ;;
+esac
 [ "$(field Architecture)" = "$arch" ] ||
-  fail "Architecture is '$(field Architecture)', expected '$arch'"
+  fail "Architecture is '$(field Architecture)', expected $arch"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
   fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 [ -n "$(field Section)" ] || fail "no Section"
@@ -48,12 +56,15 @@ long_lines=$(awk 'length($0) > 79' <<<"$description")
 # dpkg-shlibdeps puts the libraries' packages with their minimum versions into Depends: the
 # packages that hold the program's libraries on this system (the releases name them differently,
 # libqt6core6 or libqt6core6t64).
+# The libraries are listed by the program's own dynamic loader, as ldd does, under the emulator
+# that REGLER317_EMULATOR names in a cross build.
 depends=$(field Depends)
-dpkg-deb --extract "$deb" "$scratch/root"
-program=("$scratch"/root/usr/bin/*)
-libraries=$(ldd "${program[0]}" | awk '/=> \// {print $3}' |
+read -ra emulator <<<"${REGLER317_EMULATOR:-}"
+loader=$(readelf -lW "${program[0]}" | sed -n 's/.*Requesting program interpreter: \(.*\)\]$/\1/p')
+libraries=$("${emulator[@]}" "$loader" --list "${program[0]}" | awk '/=> \// {print $3}' |
   grep -E '/lib(Qt6Widgets|Qt6Gui|Qt6Core|c|stdc\+\+)\.so' || true)
-[ "$(wc -l <<<"$libraries")" -eq 5 ] || fail "expected the five libraries in ldd's list: $libraries"
+[ "$(wc -l <<<"$libraries")" -eq 5 ] ||
+  fail "expected the five libraries in the loader's list: $libraries"
 for library in $libraries; do
   # dpkg knows the file under /usr, or (before the merged /usr of Debian 13) under /lib.
   real=$(realpath "$library")

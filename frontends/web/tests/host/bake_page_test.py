@@ -14,6 +14,7 @@ import html.parser
 import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -43,7 +44,9 @@ def bake(site, **changed):
     }
     arguments.update(changed)
     return subprocess.run(
-        [BAKE_PAGE] + [f"{k}={v}" for k, v in arguments.items() if v is not None],
+        shlex.split(os.environ.get("REGLER317_EMULATOR", ""))
+        + [BAKE_PAGE]
+        + [f"{k}={v}" for k, v in arguments.items() if v is not None],
         capture_output=True,
         text=True,
     )
