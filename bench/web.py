@@ -12,7 +12,9 @@ microseconds rather than tenths of milliseconds.
            order alternating), each a first visit (the browser's cache off, the offline worker
            bypassed), or with --repeat a repeat visit (the page from its offline copy, the floor
            from the browser's cache); the ratio is taken per round. Also when the page's
-           calculators were attached (the window no longer busy).
+           calculators were attached (the window no longer busy). With --also, other builds or
+           edited copies of the page (variants) are loaded in the same rounds, the order rotating,
+           each with its ratio per round to the floor and to the page.
   size     the module and every file of the page: bytes, gzip -9 and what gzip gives in all.
   keys     keystroke to updated fields: typed with real key events into the page and into the
            floor, in blocks that alternate between them; per key, the time from the keydown to
@@ -28,10 +30,10 @@ microseconds rather than tenths of milliseconds.
            clear button clicked between, with the page's JS heap (after a garbage collection)
            and the module's memory at its start and end.
 
-usage: bench/web.py SITE paint [-n ROUNDS] [--repeat] | size | keys [-n KEYS] | typing [-n KEYS]
-                    | disk ONEFILE [-n ROUNDS]
-       (SITE: the built page, build/web/frontends/web/site; ONEFILE: the one-file page,
-       build/web/frontends/web/regler317-1.00.html)
+usage: bench/web.py SITE paint [-n ROUNDS] [--repeat] [--also VARIANT...] | size
+                    | keys [-n KEYS] | typing [-n KEYS] | disk ONEFILE [-n ROUNDS]
+       (SITE: the built page, build/web/frontends/web/site; VARIANT: a copy of it, edited, or
+       another build; ONEFILE: the one-file page, build/web/frontends/web/regler317-1.00.html)
 """
 
 import argparse
@@ -144,12 +146,15 @@ def write_floor(site, folder):
 
 
 class Served:
-    """The page (at page/) and its floor (at floor/) served from a scratch folder by the README's
-    server, isolated, from a thread while in a with block."""
+    """The page (at page/), its floor (at floor/) and any variants of the page (at also1/,
+    also2/ and so on) served from a scratch folder by the README's server, isolated, from a
+    thread while in a with block."""
 
-    def __init__(self, site):
+    def __init__(self, site, variants=()):
         self.root = tempfile.mkdtemp(prefix="regler317-bench-")
         shutil.copytree(site, os.path.join(self.root, "page"))
+        for number, variant in enumerate(variants, 1):
+            shutil.copytree(variant, os.path.join(self.root, f"also{number}"))
         write_floor(site, os.path.join(self.root, "floor"))
 
         class Isolated(serve.Handler):
@@ -166,6 +171,7 @@ class Served:
         self.httpd = serve.server(self.root, 0, Isolated)
         base = f"http://127.0.0.1:{self.httpd.server_port}/"
         self.page, self.floor = base + "page/", base + "floor/"
+        self.also = [base + f"also{number}/" for number in range(1, len(variants) + 1)]
 
     def __enter__(self):
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -202,54 +208,63 @@ def quantiles(values):
     return statistics.median(ordered), ordered[min(len(ordered) - 1, int(0.99 * len(ordered)))]
 
 
-def paint(site, rounds, repeat):
-    fcp = {"floor": [], "page": []}
-    attached = []
-    with Served(site) as served, browser() as b:
+def paint(site, rounds, repeat, variants=()):
+    names = ["floor", "page"] + [f"also{n}" for n in range(1, len(variants) + 1)]
+    fcp = {name: [] for name in names}
+    attached = {name: [] for name in names[1:]}
+    with Served(site, variants) as served, browser() as b:
+        urls = dict(zip(names, [served.floor, served.page] + served.also))
         if repeat:
-            # The page from its offline copy, the floor from the browser's cache (revalidated).
-            load(b, served.page, True)
-            b.wait(
-                lambda: b.script("return !!navigator.serviceWorker.controller"),
-                "the page's worker never took over",
-            )
+            # The pages from their offline copies, the floor from the browser's cache
+            # (revalidated).
+            for name in names[1:]:
+                load(b, urls[name], True)
+                b.wait(
+                    lambda: b.script("return !!navigator.serviceWorker.controller"),
+                    "the page's worker never took over",
+                )
             load(b, served.floor, False)
         else:
             b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
             b.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         load(b, served.page, True)  # once unrecorded, to warm the browser up
         for r in range(rounds):
-            order = ["floor", "page"] if r % 2 == 0 else ["page", "floor"]
-            for name in order:
-                load(b, getattr(served, name), name == "page")
+            # Each in every place of the order in turn: floor, page; page, floor; ...
+            turn = r % len(names)
+            for name in names[turn:] + names[:turn]:
+                load(b, urls[name], name != "floor")
                 fcp[name].append(
                     b.script(
                         "return performance.getEntriesByName('first-contentful-paint')[0]"
                         ".startTime"
                     )
                 )
-                if name == "page":
-                    attached.append(b.script("return bench.attached"))
-    ratios = [p / f for p, f in zip(fcp["page"], fcp["floor"])]
+                if name != "floor":
+                    attached[name].append(b.script("return bench.attached"))
     visits = (
         "repeat visits (the page from its offline copy, the floor from the browser's cache)"
         if repeat
         else "first visits (no cache, no offline copy)"
     )
     print(f"first contentful paint, {rounds} rounds, {visits}:")
+    for number, variant in enumerate(variants, 1):
+        print(f"also{number}: {variant}")
     print("| what | median ms | min ms | max ms |")
     print("|---|---:|---:|---:|")
-    for name, values in [("floor", fcp["floor"]), ("page", fcp["page"])]:
+    rows = [(f"{name} first contentful paint", fcp[name]) for name in names]
+    rows += [(f"{name} calculators attached", attached[name]) for name in names[1:]]
+    for what, values in rows:
         m = statistics.median(values)
-        print(
-            f"| {name} first contentful paint | {m:.1f} | {min(values):.1f} | {max(values):.1f} |"
-        )
-    m = statistics.median(attached)
-    print(f"| page calculators attached | {m:.1f} | {min(attached):.1f} | {max(attached):.1f} |")
-    print(
-        f"page / floor per round: median {statistics.median(ratios):.2f}"
-        f" ({min(ratios):.2f} to {max(ratios):.2f}); goal at most 1.10"
-    )
+        print(f"| {what} | {m:.1f} | {min(values):.1f} | {max(values):.1f} |")
+
+    def ratio(name, to):
+        ratios = [p / f for p, f in zip(fcp[name], fcp[to])]
+        return f"median {statistics.median(ratios):.2f} ({min(ratios):.2f} to {max(ratios):.2f})"
+
+    print(f"page / floor per round: {ratio('page', 'floor')}; goal at most 1.10")
+    for name in names[2:]:
+        print(f"{name} / floor per round: {ratio(name, 'floor')}")
+        print(f"{name} / page per round: {ratio(name, 'page')}")
 
 
 def disk(site, onefile, rounds):
@@ -438,6 +453,7 @@ def main():
     paint_args = sub.add_parser("paint")
     paint_args.add_argument("-n", type=int, default=41, dest="count")
     paint_args.add_argument("--repeat", action="store_true")
+    paint_args.add_argument("--also", nargs="+", default=[], metavar="VARIANT")
     sub.add_parser("size")
     disk_args = sub.add_parser("disk")
     disk_args.add_argument("onefile")
@@ -448,7 +464,7 @@ def main():
     if args.benchmark == "size":
         size(args.site)
     elif args.benchmark == "paint":
-        paint(args.site, args.count, args.repeat)
+        paint(args.site, args.count, args.repeat, args.also)
     elif args.benchmark == "disk":
         disk(args.site, args.onefile, args.count)
     else:
