@@ -84,9 +84,14 @@ std::string picture(const layout::Control &control, const std::vector<int> &dens
     candidates += vector + " " + std::to_string(layout::kPictureWidth * densities.back() + 1) + "w";
     const std::string tooltip =
         control.tooltip.empty() ? std::string() : attribute("title", control.tooltip);
-    return "<picture><source media=\"(resolution > 1dppx)\"" + attribute("srcset", vector) + "><img"
-        + attribute("id", control.name) + tooltip + accessibility(control)
-        + attribute("src", pictureFile(stem, 1)) + attribute("srcset", candidates)
+    // The vector picture also wherever the window is drawn larger than its own size, which the
+    // candidates by width say as well: a page without them (the one-file page) still has it so.
+    const std::string larger = "(min-width: " + std::to_string(layout::px(layout::kClientWidth) + 1)
+        + "px) and (min-height: " + std::to_string(layout::px(layout::kClientHeight) + 1) + "px)";
+    return "<picture><source" + attribute("media", "(resolution > 1dppx), " + larger)
+        + attribute("srcset", vector) + "><img" + attribute("id", control.name) + tooltip
+        + accessibility(control) + attribute("src", pictureFile(stem, 1))
+        + attribute("srcset", candidates)
         + attribute(
             "sizes", "calc(" + std::to_string(layout::kPictureWidth) + " * " + windowUnit() + ")")
         + attribute("width", std::to_string(layout::kPictureWidth))

@@ -9,9 +9,10 @@ network, and asks for nothing at all.
   (each after what it imports), their import lines and export words taken out;
 - the module (WebAssembly) base64-encoded in a data block that main.js decodes (a data block is
   never run);
-- the pictures and icons as data: URLs: the pictures' 1x drawings (src) and, for screens above
-  1x, their vector drawings (the <source> by resolution); the candidates by width go (srcset),
-  since given data: URLs there Chromium takes the largest whatever the screen, all being at hand;
+- the pictures and icons as data: URLs: the pictures' 1x drawings (src) and their vector
+  drawings (the <source> for screens above 1x and windows larger than the window's own size);
+  the candidates by width go (srcset), since given data: URLs there Chromium takes the largest
+  whatever the screen, all being at hand;
 - the security policy of the served page made the one file's: its inline script and style by
   their hashes, pictures and faces as data, nothing else (no connection, worker or manifest).
 

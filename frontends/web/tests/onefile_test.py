@@ -123,6 +123,32 @@ class OneFile(unittest.TestCase):
         self.assertEqual([url for url in requests if not url.startswith("data:")], [self.url])
         self.assertEqual(net_log_requests(net_log), [])
 
+    def test_its_pictures_are_never_enlarged_bitmaps(self):
+        # Viewport and device pixels to the CSS pixel: the bitmap only at 1x in the window's own
+        # size or smaller, the vector picture wherever the bitmap would be enlarged.
+        screens = {
+            (473, 277, 1): "image/jpeg",
+            (390, 844, 1): "image/jpeg",
+            (390, 844, 3): "image/svg+xml",
+            (474, 278, 1): "image/svg+xml",
+            (1920, 1080, 1): "image/svg+xml",
+        }
+        with Browser() as b:
+            for (width, height, scale), wanted in screens.items():
+                b.set_viewport(width, height, scale)
+                b.open(self.url)
+                b.wait(
+                    lambda: b.script(
+                        "return [...document.images].every((i) => i.complete && i.naturalWidth)"
+                    ),
+                    "the pictures never showed",
+                )
+                shown = b.script(
+                    "return [...document.images].map((i) => i.currentSrc.split(';')[0])"
+                )
+                with self.subTest(screen=(width, height, scale)):
+                    self.assertEqual(shown, ["data:" + wanted] * 2)
+
     def test_its_policy_allows_its_own_inline_script_and_style_alone(self):
         sources = policy(self.page)
         scripts = re.findall(r"<script([^>]*)>(.*?)</script>", self.page, re.S)
