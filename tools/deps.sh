@@ -72,13 +72,14 @@ if ! command -v npm >/dev/null 2>&1; then
   web_test_packages+=(npm)
 fi
 # The arm64 build: CMake with Ninja, the cross compilers and binutils, Qt's build tools of this
-# machine with Qt's arm64 libraries and plugins, GoogleTest's sources, qemu-user, clang with the
-# arm64 sanitizer runtimes and llvm's symbolizer; for its tests this machine's X server, window
+# machine with Qt's arm64 libraries and plugins (Qt SVG for the pictures' test), GoogleTest's
+# sources, qemu-user, clang with the arm64 sanitizer runtimes and llvm's symbolizer; for its
+# tests this machine's X server, window
 # manager, Wayland compositor, AT-SPI bus and Python modules (as in the test list), the faces,
 # and the packaging tools.
 arm64_packages=(
   cmake ninja-build crossbuild-essential-arm64 qt6-base-dev-tools googletest qemu-user-static
-  qt6-base-dev:arm64 libgl-dev:arm64 qt6-qpa-plugins:arm64 qt6-wayland:arm64
+  qt6-base-dev:arm64 libgl-dev:arm64 qt6-qpa-plugins:arm64 qt6-wayland:arm64 qt6-svg-dev:arm64
   clang libclang-rt-dev:arm64 llvm
   "$liberation" fonts-dejavu-core fontconfig locales git
   xvfb openbox wmctrl python3 python3-xlib python3-pil weston xwayland
