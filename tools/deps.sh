@@ -74,9 +74,8 @@ fi
 # The arm64 build: CMake with Ninja, the cross compilers and binutils, Qt's build tools of this
 # machine with Qt's arm64 libraries and plugins (Qt SVG for the pictures' test), GoogleTest's
 # sources, qemu-user, clang with the arm64 sanitizer runtimes and llvm's symbolizer; for its
-# tests this machine's X server, window
-# manager, Wayland compositor, AT-SPI bus and Python modules (as in the test list), the faces,
-# and the packaging tools.
+# tests this machine's X server, window manager, Wayland compositor, AT-SPI bus and Python
+# modules (as in the test list), the faces, and the packaging tools.
 arm64_packages=(
   cmake ninja-build crossbuild-essential-arm64 qt6-base-dev-tools googletest qemu-user-static
   qt6-base-dev:arm64 libgl-dev:arm64 qt6-qpa-plugins:arm64 qt6-wayland:arm64 qt6-svg-dev:arm64
