@@ -97,6 +97,27 @@ def _main_block():
 MAIN_BLOCK = _main_block()
 
 
+def net_log_requests(path):
+    """The requests that Chromium's network log (--log-net-log) holds, as (URL, initiator) pairs;
+    the initiator is the origin of the page that made the request ("null" for a file; "not an
+    origin" or None for the browser's own)."""
+    with open(path, encoding="utf-8") as file:
+        text = file.read()
+    try:
+        log = json.loads(text)
+    except ValueError:
+        # Cut short: the events up to the last whole one.
+        log = json.loads(text[: text.rindex("},\n") + 1] + "]}")
+    types = {number: name for name, number in log["constants"]["logEventTypes"].items()}
+    starts = (e for e in log["events"] if types.get(e["type"]) == "URL_REQUEST_START_JOB")
+    # A job's start is logged twice, at its beginning with the request and at its end without.
+    return [
+        (params["url"], params.get("initiator"))
+        for params in (e.get("params", {}) for e in starts)
+        if "url" in params
+    ]
+
+
 class Site:
     """The folder of the built page, served on 127.0.0.1 from a thread while in a with block.
     The files named in held are answered only after release(), to see the page before they
@@ -265,6 +286,16 @@ class Browser:
         self.wait(
             lambda: self.script("return !document.getElementById('frm317').ariaBusy"),
             "the calculators were never attached",
+        )
+
+    def wait_until_drawn(self):
+        """Waits until the faces and every picture are there."""
+        self.wait(
+            lambda: self.script(
+                "return document.fonts.status === 'loaded'"
+                " && [...document.images].every((i) => i.complete && i.naturalWidth)"
+            ),
+            "the faces and pictures never arrived",
         )
 
     def text(self, name):

@@ -37,13 +37,7 @@ def page_shot(b, url, width, height):
     b.set_viewport(width, height)
     b.open(url)
     b.wait_until_attached()
-    b.wait(
-        lambda: b.script(
-            "return document.fonts.status === 'loaded'"
-            " && [...document.images].every((i) => i.complete && i.naturalWidth)"
-        ),
-        "the faces and pictures never arrived",
-    )
+    b.wait_until_drawn()
     b.script("document.activeElement.blur()")
     return Image.open(io.BytesIO(b.driver.get_screenshot_as_png())).convert("RGB")
 

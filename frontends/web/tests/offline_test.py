@@ -24,7 +24,7 @@ import urllib.request
 
 from selenium.common.exceptions import WebDriverException
 
-from browser import PATIENCE, Browser
+from browser import PATIENCE, Browser, net_log_requests
 
 SITE = OFFLINE_CMAKE = None
 SERVE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "serve.py")
@@ -238,31 +238,13 @@ class Offline(unittest.TestCase):
         # Every request that the page or its worker made went to its own server, for one of its
         # files. Requests without an initiator are the browser's own (its updater, its
         # search engine, its form filling service) or the test's navigations.
-        asked = page_requests(net_log, origin)
+        asked = [url for url, initiator in net_log_requests(net_log) if initiator == origin]
         self.assertTrue(asked, "the network log holds no request of the page")
         elsewhere = sorted({url for url in asked if not url.startswith(origin + "/")})
         self.assertEqual(elsewhere, [], "requests of the page to other hosts")
         known = set(cached_paths(files)) | {"/worker.js", "/offline.js"}
         unknown = sorted({url[len(origin) :] for url in asked} - known)
         self.assertEqual(unknown, [], "requests for files the page does not have")
-
-
-def page_requests(net_log, origin):
-    """The URLs of the requests that the browser's network log says the page's origin made."""
-    with open(net_log, encoding="utf-8") as file:
-        text = file.read()
-    try:
-        log = json.loads(text)
-    except ValueError:
-        # Cut short: the events up to the last whole one.
-        log = json.loads(text[: text.rindex("},\n") + 1] + "]}")
-    types = {number: name for name, number in log["constants"]["logEventTypes"].items()}
-    return [
-        event["params"]["url"]
-        for event in log["events"]
-        if types.get(event["type"]) == "URL_REQUEST_START_JOB"
-        and event.get("params", {}).get("initiator") == origin
-    ]
 
 
 if __name__ == "__main__":

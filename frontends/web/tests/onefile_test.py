@@ -21,7 +21,7 @@ import sys
 import tempfile
 import unittest
 
-from browser import Browser, Opened, Site
+from browser import Browser, Opened, Site, net_log_requests
 
 SITE = ONEFILE = None
 SCRIPTS_OFF = ["--blink-settings=scriptEnabled=false"]
@@ -45,24 +45,6 @@ def policy(page):
 
 def digest(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
-
-
-def net_log_requests(path):
-    """The URLs of the requests that the browser's network log says a page made: those with an
-    initiator that is a page's origin ("null" for a file), not the browser's own."""
-    with open(path, encoding="utf-8") as file:
-        text = file.read()
-    try:
-        log = json.loads(text)
-    except ValueError:
-        log = json.loads(text[: text.rindex("},\n") + 1] + "]}")
-    types = {number: name for name, number in log["constants"]["logEventTypes"].items()}
-    return [
-        event["params"]["url"]
-        for event in log["events"]
-        if types.get(event["type"]) == "URL_REQUEST_START_JOB"
-        and event.get("params", {}).get("initiator", "not an origin") != "not an origin"
-    ]
 
 
 class OneFile(unittest.TestCase):
@@ -90,13 +72,7 @@ class OneFile(unittest.TestCase):
             self.assertEqual(b.text("txtILC"), "0,250")
             b.click("btCC")
             self.assertEqual(b.text("txtR1C"), "")
-            b.wait(
-                lambda: b.script(
-                    "return document.fonts.status === 'loaded'"
-                    " && [...document.images].every((i) => i.complete && i.naturalWidth)"
-                ),
-                "the faces and pictures never showed",
-            )
+            b.wait_until_drawn()
             self.assertEqual(b.console_errors(), [])
             self.assertEqual(b.policy_violations(), [])
             stored = json.loads(
@@ -121,7 +97,12 @@ class OneFile(unittest.TestCase):
             file=sys.stderr,
         )
         self.assertEqual([url for url in requests if not url.startswith("data:")], [self.url])
-        self.assertEqual(net_log_requests(net_log), [])
+        # The page's requests carry its origin ("null" for a file); the browser's own say
+        # "not an origin" or nothing.
+        made = [
+            u for u, origin in net_log_requests(net_log) if origin not in (None, "not an origin")
+        ]
+        self.assertEqual(made, [])
 
     def test_its_pictures_are_never_enlarged_bitmaps(self):
         # Viewport and device pixels to the CSS pixel: the bitmap only at 1x in the window's own

@@ -124,13 +124,7 @@ class Screenshot(unittest.TestCase):
         with site_or_file(SITE) as site, Browser() as b:
             b.open(site.url)
             b.wait_until_attached()
-            b.wait(
-                lambda: b.script(
-                    "return document.fonts.status === 'loaded'"
-                    " && [...document.images].every((i) => i.complete && i.naturalWidth)"
-                ),
-                "the faces and pictures never arrived",
-            )
+            b.wait_until_drawn()
             b.script("document.activeElement.blur()")
             cls.window = b.script(
                 "const r = document.getElementById('frm317').getBoundingClientRect();"
